@@ -1,0 +1,20 @@
+# Settings every target of ours shares: warnings as errors and, in the checked build, sanitizers.
+
+if(SPEAKDESK_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+function(speakdesk_target target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+  target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS QT_USE_QSTRINGBUILDER)
+endfunction()
+
+# A GoogleTest executable that runs on Qt's offscreen platform.
+function(speakdesk_test name)
+  add_executable(${name} ${ARGN})
+  speakdesk_target(${name})
+  target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock speakdesk_test_main)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

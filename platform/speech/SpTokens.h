@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QList>
+#include <QMetaType>
+#include <QString>
+
+#include <memory>
+
+namespace platform {
+
+// Names one voice or one audio output of the engine.
+class SpObjectToken
+{
+public:
+    SpObjectToken() = default;
+    SpObjectToken(const QString &id, const QString &description) : m_id(id), m_description(description) {}
+
+    QString Id() const { return m_id; }
+    // The display name; the locale argument is accepted and ignored.
+    QString GetDescription(long locale = 0) const;
+
+    bool isNull() const { return m_id.isEmpty(); }
+    friend bool operator==(const SpObjectToken &, const SpObjectToken &) = default;
+
+private:
+    QString m_id;
+    QString m_description;
+};
+
+// A token list in a stable order.
+class SpObjectTokens
+{
+public:
+    SpObjectTokens() = default;
+    explicit SpObjectTokens(QList<SpObjectToken> tokens) : m_tokens(std::move(tokens)) {}
+
+    long Count() const { return long(m_tokens.size()); }
+    // Throws SpError for an index outside 0..Count()-1.
+    SpObjectToken Item(long index) const;
+
+private:
+    QList<SpObjectToken> m_tokens;
+};
+
+// One string-valued key of the engine's registration.
+class SpDataKey
+{
+public:
+    explicit SpDataKey(QList<std::pair<QString, QString>> values) : m_values(std::move(values)) {}
+    // Throws SpError when the value does not exist.
+    QString GetStringValue(const QString &name) const;
+
+private:
+    QList<std::pair<QString, QString>> m_values;
+};
+
+// Reads the engine's registration, named by the platform's registry paths.
+class SpObjectTokenCategory
+{
+public:
+    // Throws SpError for a category this engine does not have.
+    void SetId(const QString &id, bool createIfNotExist = false);
+    // Throws SpError when SetId has not succeeded.
+    SpDataKey GetDataKey(long rootKey = 0) const;
+
+private:
+    QString m_id;
+};
+
+} // namespace platform
+
+Q_DECLARE_METATYPE(platform::SpObjectToken)
