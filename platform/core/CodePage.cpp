@@ -1,0 +1,100 @@
+#include "CodePage.h"
+
+#include <cerrno>
+#include <iconv.h>
+#include <mutex>
+
+namespace platform {
+namespace {
+
+const iconv_t noConverter = reinterpret_cast<iconv_t>(-1);
+
+// Runs one whole conversion; false when any input cannot be converted.
+bool convert(iconv_t cd, const char *in, size_t inSize, QByteArray &out)
+{
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    out.resize(qsizetype(inSize * 2 + 16));
+    char *inPtr = const_cast<char *>(in);
+    char *outPtr = out.data();
+    size_t outLeft = size_t(out.size());
+    while (inSize > 0) {
+        if (iconv(cd, &inPtr, &inSize, &outPtr, &outLeft) != size_t(-1))
+            break;
+        if (errno != E2BIG)
+            return false;
+        const qsizetype used = outPtr - out.data();
+        out.resize(out.size() * 2);
+        outPtr = out.data() + used;
+        outLeft = size_t(out.size() - used);
+    }
+    if (iconv(cd, nullptr, nullptr, &outPtr, &outLeft) == size_t(-1))
+        return false;
+    out.resize(outPtr - out.data());
+    return true;
+}
+
+std::mutex ansiMutex;
+QByteArray ansiOverride;
+
+} // namespace
+
+struct CodePage::Private
+{
+    iconv_t toUnicode = noConverter;
+    iconv_t fromUnicode = noConverter;
+};
+
+CodePage::CodePage(const QByteArray &name)
+    : d(std::make_unique<Private>())
+{
+    d->toUnicode = iconv_open("UTF-16LE", name.constData());
+    d->fromUnicode = iconv_open(name.constData(), "UTF-16LE");
+}
+
+CodePage::~CodePage()
+{
+    if (d->toUnicode != noConverter)
+        iconv_close(d->toUnicode);
+    if (d->fromUnicode != noConverter)
+        iconv_close(d->fromUnicode);
+}
+
+bool CodePage::isValid() const
+{
+    return d->toUnicode != noConverter && d->fromUnicode != noConverter;
+}
+
+std::optional<QString> CodePage::decode(QByteArrayView bytes) const
+{
+    QByteArray utf16;
+    if (!isValid() || !convert(d->toUnicode, bytes.data(), size_t(bytes.size()), utf16))
+        return std::nullopt;
+    return QString(reinterpret_cast<const QChar *>(utf16.constData()), utf16.size() / 2);
+}
+
+std::optional<QByteArray> CodePage::encode(QStringView text) const
+{
+    QByteArray bytes;
+    if (!isValid()
+        || !convert(
+            d->fromUnicode, reinterpret_cast<const char *>(text.utf16()), size_t(text.size()) * 2, bytes))
+        return std::nullopt;
+    return bytes;
+}
+
+QByteArray ansiCodePage()
+{
+    std::lock_guard lock(ansiMutex);
+    if (!ansiOverride.isEmpty())
+        return ansiOverride;
+    const QByteArray fromEnvironment = qgetenv("SPEAKDESK_ANSI_CODEPAGE");
+    return fromEnvironment.isEmpty() ? QByteArray(gbkCodePage) : fromEnvironment;
+}
+
+void setAnsiCodePage(const QByteArray &name)
+{
+    std::lock_guard lock(ansiMutex);
+    ansiOverride = name;
+}
+
+} // namespace platform
