@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <stdexcept>
 
 namespace platform {
@@ -11,7 +10,9 @@ class SpError : public std::runtime_error
 {
 public:
     SpError(long number, const QString &description)
-        : std::runtime_error(description.toStdString()), m_number(number), m_description(description)
+        : std::runtime_error(description.toStdString())
+        , m_number(number)
+        , m_description(description)
     {
     }
 

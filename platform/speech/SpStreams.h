@@ -3,7 +3,6 @@
 #include "SpTokens.h"
 
 #include <QString>
-
 #include <memory>
 
 namespace platform {
@@ -58,7 +57,10 @@ private:
 class SpMMAudioOut : public SpBaseStream
 {
 public:
-    explicit SpMMAudioOut(SpObjectToken device) : m_device(std::move(device)) {}
+    explicit SpMMAudioOut(SpObjectToken device)
+        : m_device(std::move(device))
+    {
+    }
     // The output token; null means the server's default output.
     SpObjectToken device() const { return m_device; }
 
@@ -66,7 +68,12 @@ private:
     SpObjectToken m_device;
 };
 
-enum SpeechStreamFileMode { SSFMOpenForRead = 0, SSFMOpenReadWrite = 1, SSFMCreate = 2, SSFMCreateForWrite = 3 };
+enum SpeechStreamFileMode {
+    SSFMOpenForRead = 0,
+    SSFMOpenReadWrite = 1,
+    SSFMCreate = 2,
+    SSFMCreateForWrite = 3
+};
 
 // Speech written to a wave file in Format().
 class SpFileStream : public SpBaseStream
@@ -80,11 +87,12 @@ public:
     // Finishes the wave file; closing a closed stream does nothing.
     void Close();
 
+    // The open wave file; shared with the voice that writes into it, null when closed.
     struct Writer;
-    Writer *writer() const { return m_writer.get(); }
+    std::shared_ptr<Writer> writer() const { return m_writer; }
 
 private:
-    std::unique_ptr<Writer> m_writer;
+    std::shared_ptr<Writer> m_writer;
 };
 
 } // namespace platform

@@ -3,7 +3,6 @@
 #include <QList>
 #include <QMetaType>
 #include <QString>
-
 #include <memory>
 
 namespace platform {
@@ -13,7 +12,11 @@ class SpObjectToken
 {
 public:
     SpObjectToken() = default;
-    SpObjectToken(const QString &id, const QString &description) : m_id(id), m_description(description) {}
+    SpObjectToken(const QString &id, const QString &description)
+        : m_id(id)
+        , m_description(description)
+    {
+    }
 
     QString Id() const { return m_id; }
     // The display name; the locale argument is accepted and ignored.
@@ -32,7 +35,10 @@ class SpObjectTokens
 {
 public:
     SpObjectTokens() = default;
-    explicit SpObjectTokens(QList<SpObjectToken> tokens) : m_tokens(std::move(tokens)) {}
+    explicit SpObjectTokens(QList<SpObjectToken> tokens)
+        : m_tokens(std::move(tokens))
+    {
+    }
 
     long Count() const { return long(m_tokens.size()); }
     // Throws SpError for an index outside 0..Count()-1.
@@ -46,7 +52,10 @@ private:
 class SpDataKey
 {
 public:
-    explicit SpDataKey(QList<std::pair<QString, QString>> values) : m_values(std::move(values)) {}
+    explicit SpDataKey(QList<std::pair<QString, QString>> values)
+        : m_values(std::move(values))
+    {
+    }
     // Throws SpError when the value does not exist.
     QString GetStringValue(const QString &name) const;
 

@@ -6,7 +6,6 @@
 
 #include <QObject>
 #include <QVariant>
-
 #include <memory>
 
 namespace platform {
@@ -24,6 +23,8 @@ enum SpeechVoiceSpeakFlags : quint32 {
 };
 
 class SpeechEngine;
+struct SpeechEvent;
+struct SpVoicePrivate;
 
 // The speaking voice. Synthesis runs on a worker thread; events arrive on the thread that
 // created the voice, one at a time in engine order, when the audio they belong to is heard
@@ -75,19 +76,23 @@ Q_SIGNALS:
     void StartStream(long streamNumber, const QVariant &streamPosition);
     void EndStream(long streamNumber, const QVariant &streamPosition);
     void VoiceChange(long streamNumber, const QVariant &streamPosition, const platform::SpObjectToken &voice);
-    void Bookmark(long streamNumber, const QVariant &streamPosition, const QString &bookmark, long bookmarkId);
+    void Bookmark(
+        long streamNumber, const QVariant &streamPosition, const QString &bookmark, long bookmarkId);
     // Positions and lengths are UTF-16 offsets into the text passed to Speak.
     void Word(long streamNumber, const QVariant &streamPosition, long characterPosition, long length);
     void Sentence(long streamNumber, const QVariant &streamPosition, long characterPosition, long length);
     void Phoneme(long streamNumber, const QVariant &streamPosition, long duration, short nextPhoneId,
-                 int feature, short currentPhoneId);
+        int feature, short currentPhoneId);
     void Viseme(long streamNumber, const QVariant &streamPosition, long duration, int nextVisemeId,
-                int feature, int currentVisemeId);
+        int feature, int currentVisemeId);
     void AudioLevel(long streamNumber, const QVariant &streamPosition, long audioLevel);
     void EnginePrivate(long streamNumber, long streamPosition, const QVariant &engineData);
 
 private:
+    void raise(const SpeechEvent &event);
+
     std::unique_ptr<SpeechEngine> m_engine;
+    std::unique_ptr<SpVoicePrivate> m_private;
 };
 
 } // namespace platform

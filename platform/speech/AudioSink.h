@@ -1,0 +1,35 @@
+#pragma once
+
+#include "SpStreams.h"
+
+#include <QtGlobal>
+#include <functional>
+
+namespace platform {
+
+// Where converted audio goes. Positions are byte offsets in the sink's format since it opened;
+// events are timed by playedPosition(), never by what was written.
+class AudioSink
+{
+public:
+    using AbortCheck = std::function<bool()>;
+
+    virtual ~AudioSink() = default;
+
+    virtual PcmFormat format() const = 0;
+    // Blocks while the sink is full; returns false when aborted (data may be partly written).
+    virtual bool write(const char *data, qsizetype size, const AbortCheck &aborted) = 0;
+    virtual qint64 writtenPosition() = 0;
+    virtual qint64 playedPosition() = 0;
+    // Drops everything not yet played.
+    virtual void flush() = 0;
+    virtual void setPaused(bool paused) = 0;
+    // Nothing more to play for now: a device may stop its stream until the next write.
+    virtual void idle() { }
+    // Wakes a blocked write so it can see its abort condition.
+    virtual void wake() { }
+    // Whether a played position follows a real or simulated clock (false: as written).
+    virtual bool isPaced() const { return true; }
+};
+
+} // namespace platform

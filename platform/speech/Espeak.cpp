@@ -1,0 +1,148 @@
+#include "Espeak.h"
+
+#include "SpError.h"
+
+#include <QDir>
+#include <espeak-ng/speak_lib.h>
+#include <mutex>
+
+namespace platform::espeak {
+
+namespace {
+// The engine is one global object inside the library and is not thread-safe.
+std::mutex engineMutex;
+bool started = false;
+
+// Milliseconds of audio per callback: small, so the first sound reaches the device quickly.
+constexpr int CallbackMilliseconds = 40;
+
+struct Session
+{
+    Receiver *receiver;
+    bool stopped = false;
+};
+// The synthesis in progress; only set while engineMutex is held.
+Session *currentSession = nullptr;
+
+int onSynth(short *wav, int count, espeak_EVENT *events)
+{
+    Session *session = currentSession;
+    if (!session || session->stopped)
+        return 1;
+    for (espeak_EVENT *e = events; e->type != espeakEVENT_LIST_TERMINATED; ++e) {
+        EngineEvent event;
+        event.textPosition = e->text_position;
+        event.length = e->length;
+        event.audioMilliseconds = e->audio_position;
+        switch (e->type) {
+        case espeakEVENT_WORD:
+            event.kind = EngineEvent::Word;
+            break;
+        case espeakEVENT_SENTENCE:
+            event.kind = EngineEvent::Sentence;
+            break;
+        case espeakEVENT_MARK:
+            event.kind = EngineEvent::Mark;
+            event.name = e->id.name ? QByteArray(e->id.name) : QByteArray();
+            break;
+        case espeakEVENT_PHONEME:
+            event.kind = EngineEvent::Phoneme;
+            event.name = QByteArray(e->id.string, int(qstrnlen(e->id.string, sizeof e->id.string)));
+            break;
+        default:
+            continue;
+        }
+        session->receiver->event(event);
+    }
+    if (wav && count > 0 && !session->receiver->audio(wav, count))
+        session->stopped = true;
+    return session->stopped ? 1 : 0;
+}
+
+QString dataPath()
+{
+    return qEnvironmentVariable("ESPEAK_DATA_PATH");
+}
+
+void startLocked()
+{
+    if (started)
+        return;
+    const QByteArray path = QFile::encodeName(dataPath());
+    const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, CallbackMilliseconds,
+        path.isEmpty() ? nullptr : path.constData(),
+        espeakINITIALIZE_PHONEME_EVENTS | espeakINITIALIZE_PHONEME_IPA | espeakINITIALIZE_DONT_EXIT);
+    if (rate != SampleRate) {
+        const QString where
+            = path.isEmpty() ? QStringLiteral("its default data folder") : QString::fromLocal8Bit(path);
+        throw SpError(SpErrorCode::EngineUnavailable,
+            QStringLiteral("The speech engine cannot start: no usable voice data in %1.").arg(where));
+    }
+    espeak_SetSynthCallback(onSynth);
+    started = true;
+}
+
+QString readableName(const char *name)
+{
+    return QString::fromUtf8(name).replace(QLatin1Char('_'), QLatin1Char(' '));
+}
+
+bool isDefaultVoice(const espeak_VOICE &voice, const QString &wanted)
+{
+    const QString id = QString::fromUtf8(voice.identifier);
+    const QString file = id.section(QLatin1Char('/'), -1);
+    const QString language = QString::fromUtf8(voice.languages + 1);
+    return id.compare(wanted, Qt::CaseInsensitive) == 0 || file.compare(wanted, Qt::CaseInsensitive) == 0
+        || language.compare(wanted, Qt::CaseInsensitive) == 0 || readableName(voice.name) == wanted;
+}
+} // namespace
+
+void start()
+{
+    std::lock_guard lock(engineMutex);
+    startLocked();
+}
+
+QList<SpObjectToken> voices()
+{
+    std::lock_guard lock(engineMutex);
+    startLocked();
+    QString wanted = qEnvironmentVariable("SPEAKDESK_DEFAULT_VOICE");
+    if (wanted.isEmpty())
+        wanted = QStringLiteral("cmn");
+
+    QList<SpObjectToken> tokens;
+    qsizetype defaultIndex = -1;
+    for (const espeak_VOICE **voice = espeak_ListVoices(nullptr); voice && *voice; ++voice) {
+        if (defaultIndex < 0 && isDefaultVoice(**voice, wanted))
+            defaultIndex = tokens.size();
+        tokens.append(SpObjectToken(QString::fromUtf8((*voice)->identifier), readableName((*voice)->name)));
+    }
+    if (defaultIndex > 0)
+        tokens.move(defaultIndex, 0);
+    return tokens;
+}
+
+bool synthesize(const Request &request, Receiver &receiver)
+{
+    std::lock_guard lock(engineMutex);
+    startLocked();
+    if (!request.voiceId.isEmpty())
+        espeak_SetVoiceByName(request.voiceId.constData());
+    espeak_SetParameter(espeakRATE, request.wordsPerMinute, 0);
+    espeak_SetParameter(espeakPUNCTUATION, request.punctuation ? espeakPUNCT_ALL : espeakPUNCT_NONE, 0);
+
+    Session session { &receiver };
+    currentSession = &session;
+    unsigned int flags = espeakCHARS_UTF8;
+    if (request.ssml)
+        flags |= espeakSSML;
+    if (request.endPause)
+        flags |= espeakENDPAUSE;
+    const QByteArray text = request.utf8 + '\0';
+    espeak_Synth(text.constData(), std::size_t(text.size()), 0, POS_CHARACTER, 0, flags, nullptr, nullptr);
+    currentSession = nullptr;
+    return !session.stopped;
+}
+
+} // namespace platform::espeak

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "SpTokens.h"
+
+#include <QByteArray>
+
+namespace platform::espeak {
+
+constexpr int SampleRate = 22050;
+constexpr int NormalWordsPerMinute = 175;
+constexpr int MinimumWordsPerMinute = 80;
+constexpr int MaximumWordsPerMinute = 450;
+
+// Starts the process-wide engine on first use. Throws SpError when it cannot start.
+void start();
+
+// Every voice, the default voice (SPEAKDESK_DEFAULT_VOICE, else Mandarin) first, then the
+// engine's order. Id is the voice file, description the readable name.
+QList<SpObjectToken> voices();
+
+// One event as the engine reports it, relative to the start of one synthesize() call.
+struct EngineEvent
+{
+    enum Kind { Word, Sentence, Mark, Phoneme };
+    Kind kind;
+    int textPosition = 0; // 1-based code points of the input, tags included
+    int length = 0;
+    int audioMilliseconds = 0;
+    QByteArray name; // mark name or IPA phoneme
+};
+
+struct Request
+{
+    QByteArray utf8;
+    QByteArray voiceId;
+    int wordsPerMinute = NormalWordsPerMinute;
+    bool ssml = false;
+    bool punctuation = false;
+    bool endPause = true;
+};
+
+class Receiver
+{
+public:
+    virtual ~Receiver() = default;
+    // Returns false to stop the synthesis.
+    virtual bool audio(const qint16 *samples, int count) = 0;
+    virtual void event(const EngineEvent &event) = 0;
+};
+
+// Speaks one piece of text into receiver; the engine is used by one caller at a time.
+// Returns false when the receiver stopped it.
+bool synthesize(const Request &request, Receiver &receiver);
+
+} // namespace platform::espeak

@@ -1,0 +1,104 @@
+#include "EventPacer.h"
+
+#include "AudioSink.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace platform {
+
+namespace {
+// How often the played position is looked at while an event is due soon.
+constexpr auto MaximumPoll = std::chrono::milliseconds(20);
+constexpr auto MinimumPoll = std::chrono::milliseconds(2);
+
+struct Pending
+{
+    std::shared_ptr<AudioSink> sink;
+    qint64 position;
+    SpeechEvent event;
+};
+} // namespace
+
+struct EventPacer::Private
+{
+    Deliver deliver;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<Pending> queue;
+    bool stopping = false;
+    std::thread thread;
+
+    void run()
+    {
+        std::unique_lock lock(mutex);
+        while (!stopping) {
+            if (queue.empty()) {
+                changed.wait(lock);
+                continue;
+            }
+            Pending &head = queue.front();
+            const std::shared_ptr<AudioSink> sink = head.sink;
+            const qint64 played = sink->playedPosition();
+            if (played >= head.position) {
+                // Delivering only queues a call to the voice's thread, so holding the lock is cheap
+                // and keeps a purge from slipping between the check and the delivery.
+                deliver(head.event);
+                const bool endOfStream = head.event.kind == SpeechEvent::EndStream;
+                queue.pop_front();
+                if (endOfStream && (queue.empty() || queue.front().sink != sink))
+                    sink->idle();
+                continue;
+            }
+            const PcmFormat format = sink->format();
+            const qint64 bytesPerSecond = qint64(format.sampleRate) * format.bytesPerFrame();
+            auto wait = std::chrono::milliseconds((head.position - played) * 1000 / bytesPerSecond / 2);
+            changed.wait_for(lock, std::clamp<std::chrono::milliseconds>(wait, MinimumPoll, MaximumPoll));
+        }
+    }
+};
+
+EventPacer::EventPacer(Deliver deliver)
+    : d(std::make_unique<Private>())
+{
+    d->deliver = std::move(deliver);
+    d->thread = std::thread([this] { d->run(); });
+}
+
+EventPacer::~EventPacer()
+{
+    {
+        std::lock_guard lock(d->mutex);
+        d->stopping = true;
+    }
+    d->changed.notify_all();
+    d->thread.join();
+}
+
+void EventPacer::post(const std::shared_ptr<AudioSink> &sink, qint64 sinkPosition, SpeechEvent event)
+{
+    {
+        std::lock_guard lock(d->mutex);
+        // Keep the queue ordered by position within one sink; a later event never overtakes.
+        auto at = d->queue.end();
+        while (at != d->queue.begin()) {
+            auto before = std::prev(at);
+            if (before->sink != sink || before->position <= sinkPosition)
+                break;
+            at = before;
+        }
+        d->queue.insert(at, Pending { sink, sinkPosition, std::move(event) });
+    }
+    d->changed.notify_all();
+}
+
+void EventPacer::dropBefore(quint64 generation)
+{
+    std::lock_guard lock(d->mutex);
+    std::erase_if(d->queue, [generation](const Pending &p) { return p.event.generation < generation; });
+}
+
+} // namespace platform

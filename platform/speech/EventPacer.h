@@ -1,0 +1,32 @@
+#pragma once
+
+#include "SpeechEvent.h"
+
+#include <functional>
+#include <memory>
+
+namespace platform {
+
+class AudioSink;
+
+// Hands events over when the audio they belong to is being played: each event waits until its
+// sink's played position reaches the event's position. Runs its own thread.
+class EventPacer
+{
+public:
+    using Deliver = std::function<void(const SpeechEvent &)>;
+
+    explicit EventPacer(Deliver deliver);
+    ~EventPacer();
+
+    // sinkPosition is in the sink's byte positions. Events at one position keep their order.
+    void post(const std::shared_ptr<AudioSink> &sink, qint64 sinkPosition, SpeechEvent event);
+    // Forgets every event older than generation; the deliveries already made stay made.
+    void dropBefore(quint64 generation);
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace platform

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "AudioSink.h"
+#include "WaveFileWriter.h"
+
+#include <atomic>
+#include <memory>
+
+namespace platform {
+
+// Writes speech into a wave file as fast as it is made; events follow the bytes written.
+class FileSink : public AudioSink
+{
+public:
+    explicit FileSink(std::shared_ptr<SpFileStream::Writer> writer)
+        : m_writer(std::move(writer))
+    {
+    }
+
+    PcmFormat format() const override { return m_writer->format; }
+    bool write(const char *data, qsizetype size, const AbortCheck &aborted) override
+    {
+        if (aborted())
+            return false;
+        m_writer->write(data, size);
+        m_written += size;
+        return true;
+    }
+    qint64 writtenPosition() override { return m_written; }
+    qint64 playedPosition() override { return m_written; }
+    void flush() override { }
+    void setPaused(bool) override { }
+    bool isPaced() const override { return false; }
+
+private:
+    std::shared_ptr<SpFileStream::Writer> m_writer;
+    std::atomic<qint64> m_written = 0;
+};
+
+} // namespace platform

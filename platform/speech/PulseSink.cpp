@@ -1,0 +1,263 @@
+#include "PulseSink.h"
+
+#include "SpError.h"
+
+#include <pulse/pulseaudio.h>
+
+namespace platform {
+
+namespace {
+// Small buffers keep Stop and Pause immediate and the played position close to the ear.
+constexpr pa_usec_t TargetLatencyUsec = 80 * 1000;
+
+class MainloopLock
+{
+public:
+    explicit MainloopLock(pa_threaded_mainloop *loop)
+        : m_loop(loop)
+    {
+        pa_threaded_mainloop_lock(m_loop);
+    }
+    ~MainloopLock() { pa_threaded_mainloop_unlock(m_loop); }
+    MainloopLock(const MainloopLock &) = delete;
+    MainloopLock &operator=(const MainloopLock &) = delete;
+
+private:
+    pa_threaded_mainloop *m_loop;
+};
+} // namespace
+
+struct PulseSink::Private
+{
+    QString deviceName;
+    PcmFormat format;
+    pa_sample_spec spec {};
+    pa_threaded_mainloop *loop = nullptr;
+    pa_context *context = nullptr;
+    pa_stream *stream = nullptr;
+    qint64 written = 0;
+    bool paused = false;
+    bool corked = true;
+
+    static void signal(pa_threaded_mainloop *loop) { pa_threaded_mainloop_signal(loop, 0); }
+
+    void waitFor(pa_operation *operation)
+    {
+        if (!operation)
+            return;
+        while (pa_operation_get_state(operation) == PA_OPERATION_RUNNING)
+            pa_threaded_mainloop_wait(loop);
+        pa_operation_unref(operation);
+    }
+
+    void setCorked(bool cork)
+    {
+        if (cork == corked)
+            return;
+        corked = cork;
+        if (pa_operation *operation = pa_stream_cork(stream, cork ? 1 : 0, nullptr, nullptr))
+            pa_operation_unref(operation);
+    }
+
+    [[noreturn]] void fail(long number, const QString &what)
+    {
+        const QString reason = QString::fromUtf8(pa_strerror(pa_context_errno(context)));
+        throw SpError(number, what + QStringLiteral(": ") + reason);
+    }
+
+    void connect()
+    {
+        loop = pa_threaded_mainloop_new();
+        context = pa_context_new(pa_threaded_mainloop_get_api(loop), "Speakdesk speech");
+        pa_context_set_state_callback(
+            context, [](pa_context *, void *data) { signal(static_cast<pa_threaded_mainloop *>(data)); },
+            loop);
+        if (pa_threaded_mainloop_start(loop) < 0)
+            throw SpError(SpErrorCode::NoAudioDevice, QStringLiteral("The audio thread cannot be started."));
+
+        MainloopLock lock(loop);
+        if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+            fail(SpErrorCode::NoAudioDevice, QStringLiteral("No audio server"));
+        for (;;) {
+            const pa_context_state_t state = pa_context_get_state(context);
+            if (state == PA_CONTEXT_READY)
+                break;
+            if (!PA_CONTEXT_IS_GOOD(state))
+                fail(SpErrorCode::NoAudioDevice, QStringLiteral("No audio server"));
+            pa_threaded_mainloop_wait(loop);
+        }
+
+        spec.format = format.bitsPerSample == 8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
+        spec.rate = uint32_t(format.sampleRate);
+        spec.channels = uint8_t(format.channels);
+        if (!pa_sample_spec_valid(&spec))
+            throw SpError(SpErrorCode::FormatNotSupported, QStringLiteral("The audio format is not valid."));
+        stream = pa_stream_new(context, "Speech", &spec, nullptr);
+        if (!stream)
+            fail(SpErrorCode::FormatNotSupported,
+                QStringLiteral("The audio output does not take this format"));
+        pa_stream_set_state_callback(
+            stream, [](pa_stream *, void *data) { signal(static_cast<pa_threaded_mainloop *>(data)); }, loop);
+        pa_stream_set_write_callback(
+            stream,
+            [](pa_stream *, size_t, void *data) { signal(static_cast<pa_threaded_mainloop *>(data)); }, loop);
+        pa_stream_set_latency_update_callback(
+            stream, [](pa_stream *, void *data) { signal(static_cast<pa_threaded_mainloop *>(data)); }, loop);
+
+        pa_buffer_attr attr;
+        attr.maxlength = uint32_t(-1);
+        attr.tlength = uint32_t(pa_usec_to_bytes(TargetLatencyUsec, &spec));
+        // No pre-buffering: the last words of an utterance must play without a trigger.
+        attr.prebuf = 0;
+        attr.minreq = uint32_t(-1);
+        attr.fragsize = uint32_t(-1);
+        const auto flags = pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE
+            | PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED);
+        const QByteArray device = deviceName.toUtf8();
+        if (pa_stream_connect_playback(
+                stream, device.isEmpty() ? nullptr : device.constData(), &attr, flags, nullptr, nullptr)
+            < 0)
+            fail(SpErrorCode::NoAudioDevice,
+                QStringLiteral("The audio output \"%1\" cannot be opened").arg(deviceName));
+        for (;;) {
+            const pa_stream_state_t state = pa_stream_get_state(stream);
+            if (state == PA_STREAM_READY)
+                break;
+            if (!PA_STREAM_IS_GOOD(state))
+                fail(SpErrorCode::NoAudioDevice,
+                    QStringLiteral("The audio output \"%1\" cannot be opened").arg(deviceName));
+            pa_threaded_mainloop_wait(loop);
+        }
+    }
+
+    void disconnect()
+    {
+        if (!loop)
+            return;
+        pa_threaded_mainloop_stop(loop);
+        if (stream) {
+            pa_stream_disconnect(stream);
+            pa_stream_unref(stream);
+        }
+        if (context) {
+            pa_context_disconnect(context);
+            pa_context_unref(context);
+        }
+        pa_threaded_mainloop_free(loop);
+    }
+};
+
+PulseSink::PulseSink(const QString &deviceName, const PcmFormat &format)
+    : d(std::make_unique<Private>())
+{
+    d->deviceName = deviceName;
+    d->format = format;
+    try {
+        d->connect();
+    } catch (...) {
+        d->disconnect();
+        throw;
+    }
+}
+
+PulseSink::~PulseSink()
+{
+    d->disconnect();
+}
+
+PcmFormat PulseSink::format() const
+{
+    return d->format;
+}
+
+QString PulseSink::deviceName() const
+{
+    return d->deviceName;
+}
+
+bool PulseSink::write(const char *data, qsizetype size, const AbortCheck &aborted)
+{
+    MainloopLock lock(d->loop);
+    d->setCorked(d->paused);
+    while (size > 0) {
+        if (aborted())
+            return false;
+        if (!PA_STREAM_IS_GOOD(pa_stream_get_state(d->stream)))
+            return false;
+        const size_t writable = pa_stream_writable_size(d->stream);
+        if (writable == size_t(-1))
+            return false;
+        if (writable == 0) {
+            pa_threaded_mainloop_wait(d->loop);
+            continue;
+        }
+        const size_t frame = size_t(d->format.bytesPerFrame());
+        size_t chunk = std::min(writable, size_t(size));
+        if (chunk > frame)
+            chunk -= chunk % frame;
+        if (pa_stream_write(d->stream, data, chunk, nullptr, 0, PA_SEEK_RELATIVE) < 0)
+            return false;
+        d->written += qint64(chunk);
+        data += chunk;
+        size -= qsizetype(chunk);
+    }
+    return true;
+}
+
+qint64 PulseSink::writtenPosition()
+{
+    MainloopLock lock(d->loop);
+    return d->written;
+}
+
+qint64 PulseSink::playedPosition()
+{
+    MainloopLock lock(d->loop);
+    pa_usec_t usec = 0;
+    if (pa_stream_get_time(d->stream, &usec) < 0)
+        return 0;
+    const qint64 played = qint64(pa_usec_to_bytes(usec, &d->spec));
+    return std::min(played, d->written);
+}
+
+void PulseSink::flush()
+{
+    MainloopLock lock(d->loop);
+    d->waitFor(pa_stream_flush(
+        d->stream,
+        [](pa_stream *, int, void *data) { Private::signal(static_cast<pa_threaded_mainloop *>(data)); },
+        d->loop));
+    // The server moved its write index back to what is being played; follow it.
+    d->waitFor(pa_stream_update_timing_info(
+        d->stream,
+        [](pa_stream *, int, void *data) { Private::signal(static_cast<pa_threaded_mainloop *>(data)); },
+        d->loop));
+    if (const pa_timing_info *timing = pa_stream_get_timing_info(d->stream);
+        timing && !timing->write_index_corrupt)
+        d->written = timing->write_index;
+    pa_threaded_mainloop_signal(d->loop, 0);
+}
+
+void PulseSink::setPaused(bool paused)
+{
+    MainloopLock lock(d->loop);
+    d->paused = paused;
+    d->setCorked(paused);
+    pa_threaded_mainloop_signal(d->loop, 0);
+}
+
+void PulseSink::idle()
+{
+    MainloopLock lock(d->loop);
+    pa_usec_t usec = 0;
+    if (pa_stream_get_time(d->stream, &usec) >= 0 && qint64(pa_usec_to_bytes(usec, &d->spec)) >= d->written)
+        d->setCorked(true);
+}
+
+void PulseSink::wake()
+{
+    MainloopLock lock(d->loop);
+    pa_threaded_mainloop_signal(d->loop, 0);
+}
+
+} // namespace platform

@@ -1,0 +1,99 @@
+#include "SpStreams.h"
+
+#include "SpError.h"
+#include "WaveFileWriter.h"
+
+#include <array>
+#include <sndfile.h>
+
+namespace platform {
+
+namespace {
+constexpr std::array<int, 9> FormatRates = { 8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000 };
+constexpr int FirstFormatType = 4;
+constexpr int LastFormatType = FirstFormatType + int(FormatRates.size()) * 4 - 1;
+} // namespace
+
+PcmFormat PcmFormat::fromType(int type)
+{
+    if (type < FirstFormatType || type > LastFormatType)
+        throw SpError(SpErrorCode::InvalidArgument,
+            QStringLiteral("Audio format type %1 is not one of %2..%3.")
+                .arg(type)
+                .arg(FirstFormatType)
+                .arg(LastFormatType));
+    const int index = type - FirstFormatType;
+    const int variant = index % 4;
+    PcmFormat format;
+    format.sampleRate = FormatRates[std::size_t(index / 4)];
+    format.bitsPerSample = variant < 2 ? 8 : 16;
+    format.channels = variant % 2 == 0 ? 1 : 2;
+    return format;
+}
+
+void SpAudioFormat::setType(int type)
+{
+    PcmFormat::fromType(type); // validates
+    m_type = type;
+}
+
+SpFileStream::SpFileStream() = default;
+
+SpFileStream::~SpFileStream()
+{
+    Close();
+}
+
+void SpFileStream::Open(const QString &fileName, SpeechStreamFileMode mode, bool)
+{
+    if (mode != SSFMCreateForWrite && mode != SSFMCreate)
+        throw SpError(SpErrorCode::InvalidArgument,
+            QStringLiteral("File streams can only be created for writing wave files."));
+    Close();
+    m_writer = std::make_shared<Writer>(fileName, Format().pcm());
+}
+
+void SpFileStream::Close()
+{
+    if (m_writer)
+        m_writer->close();
+    m_writer.reset();
+}
+
+SpFileStream::Writer::Writer(const QString &fileName, const PcmFormat &pcm)
+    : format(pcm)
+{
+    SF_INFO info {};
+    info.samplerate = pcm.sampleRate;
+    info.channels = pcm.channels;
+    info.format = SF_FORMAT_WAV | (pcm.bitsPerSample == 8 ? SF_FORMAT_PCM_U8 : SF_FORMAT_PCM_16);
+    m_file = sf_open(fileName.toLocal8Bit().constData(), SFM_WRITE, &info);
+    if (!m_file)
+        throw SpError(SpErrorCode::FileError,
+            QStringLiteral("Cannot create the wave file \"%1\": %2")
+                .arg(fileName, QString::fromLocal8Bit(sf_strerror(nullptr))));
+}
+
+SpFileStream::Writer::~Writer()
+{
+    close();
+}
+
+bool SpFileStream::Writer::write(const char *data, qsizetype size)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_file)
+        return false;
+    // The samples are already little-endian U8 or S16, exactly the file's layout.
+    return sf_write_raw(m_file, data, sf_count_t(size)) == sf_count_t(size);
+}
+
+void SpFileStream::Writer::close()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_file)
+        sf_close(m_file);
+    m_file = nullptr;
+}
+
+} // namespace platform

@@ -1,0 +1,56 @@
+#include "SpTokens.h"
+
+#include "SpError.h"
+
+namespace platform {
+
+namespace {
+const QString SpeechRegistryRoot = QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Speech");
+}
+
+QString SpObjectToken::GetDescription(long) const
+{
+    return m_description;
+}
+
+SpObjectToken SpObjectTokens::Item(long index) const
+{
+    if (index < 0 || index >= Count())
+        throw SpError(SpErrorCode::InvalidArgument,
+            QStringLiteral("Token index %1 is outside 0..%2.").arg(index).arg(Count() - 1));
+    return m_tokens.at(index);
+}
+
+QString SpDataKey::GetStringValue(const QString &name) const
+{
+    for (const auto &[key, value] : m_values) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    throw SpError(SpErrorCode::FileNotFound, QStringLiteral("The value \"%1\" does not exist.").arg(name));
+}
+
+void SpObjectTokenCategory::SetId(const QString &id, bool)
+{
+    QString normalized = id;
+    while (normalized.endsWith(QLatin1Char('\\')))
+        normalized.chop(1);
+    if (normalized.compare(SpeechRegistryRoot, Qt::CaseInsensitive) != 0)
+        throw SpError(
+            SpErrorCode::FileNotFound, QStringLiteral("The category \"%1\" does not exist.").arg(id));
+    m_id = normalized;
+}
+
+SpDataKey SpObjectTokenCategory::GetDataKey(long) const
+{
+    if (m_id.isEmpty())
+        throw SpError(SpErrorCode::InvalidArgument, QStringLiteral("The token category has no id."));
+    // The engine's samples live wherever the installation says; without that setting there is no value.
+    QList<std::pair<QString, QString>> values;
+    const QString sdkPath = qEnvironmentVariable("SPEAKDESK_SPEECH_SDK_PATH");
+    if (!sdkPath.isEmpty())
+        values.append({ QStringLiteral("SDKPath"), sdkPath });
+    return SpDataKey(values);
+}
+
+} // namespace platform

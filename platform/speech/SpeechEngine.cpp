@@ -1,0 +1,231 @@
+#include "SpeechEngine.h"
+
+#include "AudioSink.h"
+#include "EventPacer.h"
+#include "MarkupTranslator.h"
+#include "SpError.h"
+#include "SpVoice.h"
+#include "SpeechFiles.h"
+#include "SpeechJob.h"
+#include "StreamSpeaker.h"
+
+#include <QFileInfo>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+namespace platform {
+
+struct SpeechEngine::Private
+{
+    SpeechControls controls;
+    std::function<void(const SpeechEvent &)> deliver;
+
+    mutable std::mutex mutex; // guards everything below except the pacer
+    std::condition_variable jobsChanged;
+    std::condition_variable doneChanged;
+    std::deque<SpeechJob> jobs;
+    std::shared_ptr<AudioSink> sink;
+    std::shared_ptr<AudioSink> speakingSink; // the sink of the stream being spoken
+    SpObjectToken voice;
+    long lastStream = 0;
+    long doneStream = 0; // every stream up to this one has ended or was purged
+    bool paused = false;
+    bool stopping = false;
+
+    std::unique_ptr<EventPacer> pacer;
+    std::thread worker;
+    MarkupTranslator persistentMarkup;
+
+    void markDone(long stream)
+    {
+        std::lock_guard lock(mutex);
+        doneStream = std::max(doneStream, stream);
+        doneChanged.notify_all();
+    }
+
+    void onEvent(const SpeechEvent &event)
+    {
+        if (event.generation != controls.generation.load())
+            return;
+        deliver(event);
+        if (event.kind == SpeechEvent::EndStream)
+            markDone(event.stream);
+    }
+
+    void purge()
+    {
+        std::shared_ptr<AudioSink> active;
+        {
+            std::lock_guard lock(mutex);
+            controls.generation.fetch_add(1);
+            jobs.clear();
+            doneStream = lastStream;
+            active = speakingSink;
+            doneChanged.notify_all();
+        }
+        pacer->dropBefore(controls.generation.load());
+        if (active) {
+            active->flush();
+            active->wake();
+        }
+    }
+
+    void run()
+    {
+        for (;;) {
+            SpeechJob job;
+            {
+                std::unique_lock lock(mutex);
+                jobsChanged.wait(lock, [this] { return stopping || !jobs.empty(); });
+                if (stopping)
+                    return;
+                job = std::move(jobs.front());
+                jobs.pop_front();
+                speakingSink = job.sink;
+                job.sink->setPaused(paused);
+            }
+            StreamSpeaker(job, controls, *pacer).speak(persistentMarkup);
+            std::lock_guard lock(mutex);
+            speakingSink.reset();
+        }
+    }
+};
+
+SpeechEngine::SpeechEngine(std::function<void(const SpeechEvent &)> deliver)
+    : d(std::make_unique<Private>())
+{
+    d->deliver = std::move(deliver);
+    d->pacer = std::make_unique<EventPacer>([this](const SpeechEvent &event) { d->onEvent(event); });
+    d->worker = std::thread([this] { d->run(); });
+}
+
+SpeechEngine::~SpeechEngine()
+{
+    d->purge();
+    {
+        std::lock_guard lock(d->mutex);
+        d->stopping = true;
+    }
+    d->jobsChanged.notify_all();
+    d->worker.join();
+    d->pacer.reset();
+}
+
+void SpeechEngine::setSink(std::shared_ptr<AudioSink> sink)
+{
+    std::lock_guard lock(d->mutex);
+    sink->setPaused(d->paused);
+    d->sink = std::move(sink);
+}
+
+std::shared_ptr<AudioSink> SpeechEngine::sink() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->sink;
+}
+
+void SpeechEngine::setVoice(const SpObjectToken &voice)
+{
+    std::lock_guard lock(d->mutex);
+    d->voice = voice;
+}
+
+SpObjectToken SpeechEngine::voice() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->voice;
+}
+
+long SpeechEngine::rate() const
+{
+    return d->controls.rate.load();
+}
+
+void SpeechEngine::setRate(long rate)
+{
+    d->controls.rate.store(rate);
+}
+
+long SpeechEngine::volume() const
+{
+    return d->controls.volume.load();
+}
+
+void SpeechEngine::setVolume(long volume)
+{
+    d->controls.volume.store(volume);
+}
+
+long SpeechEngine::speak(const QString &text, quint32 flags)
+{
+    SpeechJob job;
+    job.text = text;
+    job.flags = flags;
+    if ((flags & SVSFIsFilename) && !text.isNull()) {
+        if (!QFileInfo(text).isFile())
+            throw SpError(
+                SpErrorCode::FileNotFound, QStringLiteral("The file \"%1\" does not exist.").arg(text));
+        job.source = isWaveFile(text) ? SpeechJob::WaveFile : SpeechJob::TextFile;
+    }
+    if (flags & SVSFPurgeBeforeSpeak) {
+        d->purge();
+        if (text.isNull())
+            return 0;
+    }
+
+    long stream = 0;
+    {
+        std::lock_guard lock(d->mutex);
+        stream = ++d->lastStream;
+        job.stream = stream;
+        job.generation = d->controls.generation.load();
+        job.voice = d->voice;
+        job.sink = d->sink;
+        d->jobs.push_back(std::move(job));
+    }
+    d->jobsChanged.notify_all();
+
+    if (!(flags & SVSFlagsAsync)) {
+        std::unique_lock lock(d->mutex);
+        d->doneChanged.wait(lock, [&] { return d->doneStream >= stream; });
+    }
+    return stream;
+}
+
+void SpeechEngine::pause()
+{
+    std::lock_guard lock(d->mutex);
+    d->paused = true;
+    d->sink->setPaused(true);
+    if (d->speakingSink)
+        d->speakingSink->setPaused(true);
+}
+
+void SpeechEngine::resume()
+{
+    std::lock_guard lock(d->mutex);
+    d->paused = false;
+    d->sink->setPaused(false);
+    if (d->speakingSink)
+        d->speakingSink->setPaused(false);
+}
+
+bool SpeechEngine::waitUntilDone(long msTimeout)
+{
+    std::unique_lock lock(d->mutex);
+    const auto done = [this] { return d->doneStream >= d->lastStream; };
+    if (msTimeout < 0) {
+        d->doneChanged.wait(lock, done);
+        return true;
+    }
+    return d->doneChanged.wait_for(lock, std::chrono::milliseconds(msTimeout), done);
+}
+
+quint64 SpeechEngine::generation() const
+{
+    return d->controls.generation.load();
+}
+
+} // namespace platform

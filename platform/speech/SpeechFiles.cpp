@@ -1,0 +1,77 @@
+#include "SpeechFiles.h"
+
+#include "SpError.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <cerrno>
+#include <iconv.h>
+
+namespace platform {
+
+namespace {
+QString codePage()
+{
+    const QString setting = qEnvironmentVariable("SPEAKDESK_CODE_PAGE");
+    return setting.isEmpty() ? QStringLiteral("GBK") : setting;
+}
+
+QString fromCodePage(const QByteArray &bytes, const QString &name)
+{
+    iconv_t cd = iconv_open("UTF-8", name.toLatin1().constData());
+    if (cd == iconv_t(-1))
+        return QString::fromLatin1(bytes);
+    QByteArray out;
+    out.resize(bytes.size() * 3 + 16);
+    char *in = const_cast<char *>(bytes.constData());
+    size_t inLeft = size_t(bytes.size());
+    char *outPtr = out.data();
+    size_t outLeft = size_t(out.size());
+    while (inLeft > 0) {
+        if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) != size_t(-1))
+            break;
+        if (errno == E2BIG)
+            break; // cannot happen with three bytes out per byte in
+        // An invalid or cut-off sequence: keep going with a replacement character.
+        ++in;
+        --inLeft;
+        if (outLeft >= 3) {
+            memcpy(outPtr, "\xEF\xBF\xBD", 3);
+            outPtr += 3;
+            outLeft -= 3;
+        }
+    }
+    iconv_close(cd);
+    out.truncate(out.size() - qsizetype(outLeft));
+    return QString::fromUtf8(out);
+}
+} // namespace
+
+bool isWaveFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(12);
+    return head.size() == 12 && head.startsWith("RIFF") && head.mid(8, 4) == "WAVE";
+}
+
+QString decodeText(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text.startsWith(QChar::ByteOrderMark) ? text.mid(1) : text;
+    return fromCodePage(bytes, codePage());
+}
+
+QString readTextFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw SpError(SpErrorCode::FileNotFound,
+            QStringLiteral("Cannot open \"%1\": %2").arg(path, file.errorString()));
+    return decodeText(file.readAll());
+}
+
+} // namespace platform

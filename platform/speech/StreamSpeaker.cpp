@@ -1,0 +1,314 @@
+#include "StreamSpeaker.h"
+
+#include "AudioConverter.h"
+#include "AudioSink.h"
+#include "Espeak.h"
+#include "EventPacer.h"
+#include "MarkupTranslator.h"
+#include "SpError.h"
+#include "SpVoice.h"
+#include "SpeechFiles.h"
+#include "TextChunker.h"
+#include "Visemes.h"
+
+#include <cmath>
+#include <optional>
+#include <sndfile.h>
+#include <vector>
+
+namespace platform {
+
+namespace {
+// Audio level events a few times per second.
+constexpr int LevelWindowMilliseconds = 250;
+
+bool wantsMarkup(const SpeechJob &job, const QString &text)
+{
+    if (job.flags & SVSFIsNotXML)
+        return false;
+    if (job.flags & SVSFIsXML)
+        return true;
+    return text.trimmed().startsWith(u'<');
+}
+
+long audioLevel(double sumOfSquares, qint64 count)
+{
+    if (count <= 0 || sumOfSquares <= 0)
+        return 0;
+    // -60 dB of full scale and below is silence, full scale is 100.
+    const double rms = std::sqrt(sumOfSquares / double(count)) / 32768.0;
+    const double decibels = 20.0 * std::log10(std::max(rms, 1e-9));
+    return std::lround(std::clamp((decibels + 60.0) / 60.0 * 100.0, 0.0, 100.0));
+}
+} // namespace
+
+int wordsPerMinute(long rate)
+{
+    const double wpm
+        = espeak::NormalWordsPerMinute * std::pow(3.0, double(std::clamp(rate, -10L, 10L)) / 10.0);
+    return std::clamp(int(std::lround(wpm)), espeak::MinimumWordsPerMinute, espeak::MaximumWordsPerMinute);
+}
+
+struct StreamSpeaker::Private : espeak::Receiver
+{
+    const SpeechJob &job;
+    const SpeechControls &controls;
+    EventPacer &pacer;
+    const std::shared_ptr<AudioSink> sink;
+    const PcmFormat format;
+    qint64 sinkStart = 0;
+    qint64 bytesWritten = 0;
+    bool aborted = false;
+    std::optional<AudioConverter> converter;
+    int sourceRate = espeak::SampleRate;
+
+    qint64 sourceSamples = 0; // samples of this stream so far, at sourceRate
+    qint64 chunkStartSample = 0;
+    const TextChunk *chunk = nullptr;
+
+    double levelSum = 0;
+    qint64 levelCount = 0;
+    qint64 levelStart = 0;
+
+    std::optional<espeak::EngineEvent> heldPhoneme;
+    qint64 heldPhonemeSample = 0;
+
+    Private(const SpeechJob &j, const SpeechControls &c, EventPacer &p)
+        : job(j)
+        , controls(c)
+        , pacer(p)
+        , sink(j.sink)
+        , format(j.sink->format())
+    {
+    }
+
+    bool isAborted() const { return job.generation != controls.generation.load(); }
+
+    qint64 streamPositionOf(qint64 sample) const
+    {
+        return sample * format.sampleRate / sourceRate * format.bytesPerFrame();
+    }
+
+    SpeechEvent makeEvent(SpeechEvent::Kind kind, qint64 streamPosition) const
+    {
+        SpeechEvent event;
+        event.kind = kind;
+        event.stream = job.stream;
+        event.generation = job.generation;
+        event.streamPosition = streamPosition;
+        return event;
+    }
+
+    void post(SpeechEvent event) { pacer.post(sink, sinkStart + event.streamPosition, std::move(event)); }
+
+    void postAt(SpeechEvent::Kind kind, qint64 sample, const std::function<void(SpeechEvent &)> &fill)
+    {
+        SpeechEvent event = makeEvent(kind, streamPositionOf(sample));
+        fill(event);
+        post(std::move(event));
+    }
+
+    bool writeBytes(const QByteArray &bytes)
+    {
+        if (bytes.isEmpty())
+            return !aborted;
+        if (!sink->write(bytes.constData(), bytes.size(), [this] { return isAborted(); }))
+            aborted = true;
+        bytesWritten += bytes.size();
+        return !aborted;
+    }
+
+    void measureLevel(const qint16 *samples, int count, float gain)
+    {
+        const qint64 window = qint64(sourceRate) * LevelWindowMilliseconds / 1000;
+        for (int i = 0; i < count; ++i) {
+            const double s = double(samples[i]) * gain;
+            levelSum += s * s;
+            if (++levelCount == window) {
+                // Raised when the window has been heard: by then the audio has been made.
+                const long level = audioLevel(levelSum, levelCount);
+                levelStart += levelCount;
+                postAt(SpeechEvent::AudioLevel, levelStart, [level](SpeechEvent &e) { e.value = level; });
+                levelSum = 0;
+                levelCount = 0;
+            }
+        }
+    }
+
+    bool audio(const qint16 *samples, int count) override
+    {
+        if (isAborted()) {
+            aborted = true;
+            return false;
+        }
+        const float gain = float(std::clamp(controls.volume.load(), 0L, 100L)) / 100.0f;
+        measureLevel(samples, count, gain);
+        sourceSamples += count;
+        return writeBytes(converter->convert(samples, count, gain));
+    }
+
+    void postPhoneme(
+        const espeak::EngineEvent &current, qint64 sample, const QString &next, qint64 nextSample)
+    {
+        const QString ipa = QString::fromUtf8(current.name);
+        const long duration = long((nextSample - sample) * 1000 / sourceRate);
+        const long feature = ipa.contains(u'ˈ') ? 1 : 0;
+        const auto firstUnit
+            = [](const QString &name) { return name.isEmpty() ? 0L : long(name.at(0).unicode()); };
+        postAt(SpeechEvent::Phoneme, sample, [&](SpeechEvent &e) {
+            e.duration = duration;
+            e.current = firstUnit(ipa);
+            e.next = firstUnit(next);
+            e.value = feature;
+        });
+        postAt(SpeechEvent::Viseme, sample, [&](SpeechEvent &e) {
+            e.duration = duration;
+            e.current = visemeForPhoneme(ipa);
+            e.next = visemeForPhoneme(next);
+            e.value = feature;
+        });
+    }
+
+    void flushPhoneme(const QString &next, qint64 nextSample)
+    {
+        if (heldPhoneme)
+            postPhoneme(*heldPhoneme, heldPhonemeSample, next, nextSample);
+        heldPhoneme.reset();
+    }
+
+    void event(const espeak::EngineEvent &e) override
+    {
+        const qint64 sample = chunkStartSample + qint64(e.audioMilliseconds) * sourceRate / 1000;
+        switch (e.kind) {
+        case espeak::EngineEvent::Word: {
+            const auto [position, length] = chunk->callerRange(e.textPosition, e.length);
+            postAt(SpeechEvent::Word, sample, [&](SpeechEvent &ev) {
+                ev.characterPosition = position;
+                ev.length = length;
+            });
+            break;
+        }
+        case espeak::EngineEvent::Sentence: {
+            const long position = chunk->callerRange(e.textPosition, 0).first;
+            const long length = chunk->sentenceLength(position);
+            postAt(SpeechEvent::Sentence, sample, [&](SpeechEvent &ev) {
+                ev.characterPosition = position;
+                ev.length = length;
+            });
+            break;
+        }
+        case espeak::EngineEvent::Mark: {
+            const QString name = QString::fromUtf8(e.name);
+            bool numeric = false;
+            const long id = name.toLong(&numeric);
+            postAt(SpeechEvent::Bookmark, sample, [&](SpeechEvent &ev) {
+                ev.text = name;
+                ev.value = numeric ? id : 0;
+            });
+            break;
+        }
+        case espeak::EngineEvent::Phoneme:
+            if (e.name.isEmpty())
+                break; // pauses carry no phoneme
+            // A phoneme is raised with the one after it and its length, so it waits for that one.
+            flushPhoneme(QString::fromUtf8(e.name), sample);
+            heldPhoneme = e;
+            heldPhonemeSample = sample;
+            break;
+        }
+    }
+
+    void speakText(const QString &text, MarkupTranslator &persistent)
+    {
+        MarkupTranslator local;
+        const bool markup = wantsMarkup(job, text);
+        MarkupTranslator *translator
+            = markup ? ((job.flags & SVSFPersistXML) ? &persistent : &local) : nullptr;
+        TextChunker chunker(text, translator);
+        while (!chunker.atEnd() && !aborted) {
+            const TextChunk piece = chunker.next();
+            chunk = &piece;
+            chunkStartSample = sourceSamples;
+            espeak::Request request;
+            request.utf8 = piece.utf8;
+            request.voiceId = job.voice.Id().toUtf8();
+            request.wordsPerMinute = wordsPerMinute(controls.rate.load());
+            request.ssml = piece.ssml;
+            request.punctuation = job.flags & SVSFNLPSpeakPunc;
+            request.endPause = piece.endsSentence;
+            if (!espeak::synthesize(request, *this))
+                aborted = true;
+            flushPhoneme(QString(), sourceSamples);
+            chunk = nullptr;
+        }
+    }
+
+    void playWave(SNDFILE *file, const SF_INFO &info)
+    {
+        std::vector<qint16> frames(std::size_t(4096 * info.channels));
+        std::vector<qint16> mono(4096);
+        for (;;) {
+            const sf_count_t read = sf_readf_short(file, frames.data(), 4096);
+            if (read <= 0)
+                break;
+            for (sf_count_t i = 0; i < read; ++i) {
+                int sum = 0;
+                for (int c = 0; c < info.channels; ++c)
+                    sum += frames[std::size_t(i * info.channels + c)];
+                mono[std::size_t(i)] = qint16(sum / info.channels);
+            }
+            if (!audio(mono.data(), int(read)))
+                break;
+        }
+    }
+};
+
+StreamSpeaker::StreamSpeaker(const SpeechJob &job, const SpeechControls &controls, EventPacer &pacer)
+    : d(std::make_unique<Private>(job, controls, pacer))
+{
+}
+
+StreamSpeaker::~StreamSpeaker() = default;
+
+void StreamSpeaker::speak(MarkupTranslator &markup)
+{
+    d->sinkStart = d->sink->writtenPosition();
+    d->post(d->makeEvent(SpeechEvent::StartStream, 0));
+    SpeechEvent voiceChange = d->makeEvent(SpeechEvent::VoiceChange, 0);
+    voiceChange.voice = d->job.voice;
+    d->post(voiceChange);
+
+    SNDFILE *wave = nullptr;
+    SF_INFO info {};
+    if (d->job.source == SpeechJob::WaveFile) {
+        wave = sf_open(d->job.text.toLocal8Bit().constData(), SFM_READ, &info);
+        if (wave)
+            d->sourceRate = info.samplerate;
+    }
+    d->converter.emplace(d->sourceRate, d->format);
+
+    try {
+        if (d->job.source == SpeechJob::WaveFile) {
+            if (wave)
+                d->playWave(wave, info);
+        } else if (d->job.source == SpeechJob::TextFile) {
+            d->speakText(readTextFile(d->job.text), markup);
+        } else {
+            d->speakText(d->job.text, markup);
+        }
+    } catch (const SpError &) {
+        // The stream still ends, so the caller's state follows; the file was checked on Speak.
+    }
+    if (wave)
+        sf_close(wave);
+    if (d->aborted || d->isAborted())
+        return;
+    d->writeBytes(d->converter->finish());
+    if (d->levelCount > 0) {
+        const long level = audioLevel(d->levelSum, d->levelCount);
+        d->postAt(SpeechEvent::AudioLevel, d->sourceSamples, [level](SpeechEvent &e) { e.value = level; });
+    }
+    d->post(d->makeEvent(SpeechEvent::EndStream, d->bytesWritten));
+}
+
+} // namespace platform

@@ -1,0 +1,95 @@
+#include "TextChunk.h"
+
+#include <QList>
+#include <algorithm>
+
+namespace platform {
+
+bool isCjkSentenceEnd(QChar c)
+{
+    switch (c.unicode()) {
+    case u'\n':
+    case u'。':
+    case u'！':
+    case u'？':
+    case u'；':
+    case u'…':
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isSentenceEnd(QChar c)
+{
+    return c == u'.' || c == u'!' || c == u'?' || c == u';' || c == u':' || isCjkSentenceEnd(c);
+}
+
+void TextChunk::append(char32_t codePoint, qsizetype offset, int width)
+{
+    m_origins.push_back({ qint32(offset), qint32(width) });
+    if (codePoint < 0x80) {
+        utf8.append(char(codePoint));
+    } else if (codePoint < 0x800) {
+        utf8.append(char(0xC0 | (codePoint >> 6)));
+        utf8.append(char(0x80 | (codePoint & 0x3F)));
+    } else if (codePoint < 0x10000) {
+        utf8.append(char(0xE0 | (codePoint >> 12)));
+        utf8.append(char(0x80 | ((codePoint >> 6) & 0x3F)));
+        utf8.append(char(0x80 | (codePoint & 0x3F)));
+    } else {
+        utf8.append(char(0xF0 | (codePoint >> 18)));
+        utf8.append(char(0x80 | ((codePoint >> 12) & 0x3F)));
+        utf8.append(char(0x80 | ((codePoint >> 6) & 0x3F)));
+        utf8.append(char(0x80 | (codePoint & 0x3F)));
+    }
+}
+
+void TextChunk::appendGenerated(QStringView text, qsizetype offset)
+{
+    for (const char32_t codePoint : text.toUcs4())
+        append(codePoint, offset, 0);
+}
+
+void TextChunk::finish(qsizetype endOffset)
+{
+    m_origins.push_back({ qint32(endOffset), 0 });
+}
+
+std::pair<long, long> TextChunk::callerRange(int position, int length) const
+{
+    if (m_origins.empty())
+        return { long(sourceBegin), 0 };
+    const auto last = qsizetype(m_origins.size()) - 1; // the closing entry
+    const qsizetype first = std::clamp<qsizetype>(position - 1, 0, last);
+    const qsizetype end = std::clamp<qsizetype>(first + std::max(length, 0), first, last);
+    const long begin = m_origins[std::size_t(first)].offset;
+    long finish = begin;
+    // The end is the end of the last caller character inside the range; generated text adds nothing.
+    for (qsizetype i = end - 1; i >= first; --i) {
+        const Origin &o = m_origins[std::size_t(i)];
+        if (o.width > 0) {
+            finish = std::max<long>(begin, o.offset + o.width);
+            break;
+        }
+    }
+    return { begin, finish - begin };
+}
+
+long TextChunk::sentenceLength(long offset) const
+{
+    const qsizetype begin = std::clamp<qsizetype>(offset - sourceBegin, 0, source.size());
+    qsizetype i = begin;
+    while (i < source.size()) {
+        const QChar c = source.at(i);
+        ++i;
+        if (isCjkSentenceEnd(c) || (isSentenceEnd(c) && (i == source.size() || source.at(i).isSpace())))
+            break;
+    }
+    // Leave out the line break that closed it.
+    while (i > begin && source.at(i - 1).isSpace())
+        --i;
+    return long(i - begin);
+}
+
+} // namespace platform

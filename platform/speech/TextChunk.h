@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+// A piece of the caller's text as the engine reads it, with the way back from the engine's
+// positions (1-based code points of utf8, tags included) to UTF-16 offsets of the caller's text.
+struct TextChunk
+{
+    QByteArray utf8;
+    bool ssml = false;
+    bool endsSentence = true;
+    // The caller's text this chunk covers.
+    QString source;
+    qsizetype sourceBegin = 0;
+
+    // Appends one code point of engine text taken from the caller's text at offset (width
+    // UTF-16 units; 0 for text the layer generated).
+    void append(char32_t codePoint, qsizetype offset, int width);
+    void appendGenerated(QStringView text, qsizetype offset);
+    // Closes the map at the caller offset where this chunk's text ends.
+    void finish(qsizetype endOffset);
+
+    // The caller's range, as (offset, length), of an engine position and length.
+    std::pair<long, long> callerRange(int position, int length) const;
+    // The length of the sentence that starts at a caller offset, up to its closing punctuation.
+    long sentenceLength(long offset) const;
+
+private:
+    struct Origin
+    {
+        qint32 offset;
+        qint32 width;
+    };
+    std::vector<Origin> m_origins;
+};
+
+// Whether c ends a sentence when followed by a space (Latin) or at once (CJK, line break).
+bool isSentenceEnd(QChar c);
+bool isCjkSentenceEnd(QChar c);
+
+} // namespace platform
