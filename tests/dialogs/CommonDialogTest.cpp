@@ -1,0 +1,136 @@
+#include "CommonDialog.h"
+
+#include "FilterList.h"
+#include "MessageBox.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using platform::CommonDialog;
+using platform::MessageBox;
+
+TEST(FilterList, TurnsDialogFiltersIntoQtFilters)
+{
+    struct Case
+    {
+        QString filter;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        { "All Files (*.*)|*.*|Text, XML Files (*.txt;*.xml)|*.txt;*.xml",
+            { "All Files (*.*) (*)", "Text, XML Files (*.txt;*.xml) (*.txt *.xml)" } },
+        { "Wave Files (*.wav)|*.wav", { "Wave Files (*.wav) (*.wav)" } },
+        { "", {} },
+        { "dangling description", {} },
+        { "A|*.a|B", { "A (*.a)" } },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(platform::qtNameFilters(c.filter), c.expected) << c.filter.toStdString();
+}
+
+class CommonDialogTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        CommonDialog::takeRequests();
+        MessageBox::takeShown();
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(CommonDialogTest, OpenKeepsSettingsAndReportsCancelApart)
+{
+    CommonDialog dialog;
+    dialog.DialogTitle = "Open a Text File";
+    dialog.Filter = "All Files (*.*)|*.*|Text, XML Files (*.txt;*.xml)|*.txt;*.xml";
+    dialog.FilterIndex = 2;
+    dialog.Flags = CommonDialog::OFNFileMustExist | CommonDialog::OFNPathMustExist;
+    dialog.InitDir = dir.path();
+
+    CommonDialog::setNextAnswer({ .accepted = false });
+    EXPECT_FALSE(dialog.ShowOpen());
+    EXPECT_TRUE(dialog.FileName.isEmpty());
+
+    const QString existing = dir.filePath("a.txt");
+    QFile(existing).open(QIODevice::WriteOnly);
+    CommonDialog::setNextAnswer({ .accepted = true, .fileName = existing });
+    EXPECT_TRUE(dialog.ShowOpen());
+    EXPECT_EQ(dialog.FileName, existing);
+
+    const auto requests = CommonDialog::takeRequests();
+    ASSERT_EQ(requests.size(), 2);
+    for (const auto &request : requests) {
+        EXPECT_EQ(request.kind, CommonDialog::Kind::Open);
+        EXPECT_EQ(request.title, "Open a Text File");
+        EXPECT_EQ(request.selectedFilter, "Text, XML Files (*.txt;*.xml) (*.txt *.xml)");
+        EXPECT_EQ(request.initDir, dir.path());
+        EXPECT_EQ(request.flags, 0x1800u);
+    }
+}
+
+TEST_F(CommonDialogTest, OpenRefusesAMissingFileWhenItMustExist)
+{
+    CommonDialog dialog;
+    dialog.Flags = CommonDialog::OFNFileMustExist;
+    CommonDialog::setNextAnswer({ .accepted = true, .fileName = dir.filePath("missing.txt") });
+    EXPECT_FALSE(dialog.ShowOpen());
+}
+
+TEST_F(CommonDialogTest, SaveAsksBeforeReplacingAnExistingFile)
+{
+    const QString target = dir.filePath("speech.wav");
+    CommonDialog dialog;
+    dialog.DialogTitle = "保存文件";
+    dialog.Flags = CommonDialog::OFNOverwritePrompt | CommonDialog::OFNPathMustExist
+        | CommonDialog::OFNNoReadOnlyReturn;
+
+    // A new file: no question.
+    CommonDialog::setNextAnswer({ .accepted = true, .fileName = target });
+    EXPECT_TRUE(dialog.ShowSave());
+    EXPECT_TRUE(MessageBox::takeShown().isEmpty());
+
+    QFile(target).open(QIODevice::WriteOnly);
+    CommonDialog::setNextAnswer({ .accepted = true, .fileName = target });
+    MessageBox::setNextAnswer(QMessageBox::No);
+    EXPECT_FALSE(dialog.ShowSave());
+
+    CommonDialog::setNextAnswer({ .accepted = true, .fileName = target });
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    EXPECT_TRUE(dialog.ShowSave());
+
+    const auto shown = MessageBox::takeShown();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0].title, "保存文件");
+    EXPECT_TRUE(shown[0].text.startsWith("speech.wav"));
+}
+
+TEST_F(CommonDialogTest, SaveRefusesAFolderThatDoesNotExist)
+{
+    CommonDialog dialog;
+    dialog.Flags = CommonDialog::OFNPathMustExist;
+    CommonDialog::setNextAnswer({ .accepted = true, .fileName = dir.filePath("no/such/folder/x.wav") });
+    EXPECT_FALSE(dialog.ShowSave());
+}
+
+TEST_F(CommonDialogTest, ColorAndFontKeepTheirValueOnCancel)
+{
+    CommonDialog dialog;
+    CommonDialog::setNextAnswer({ .accepted = true, .color = QColor(0xC0, 0, 0) });
+    EXPECT_TRUE(dialog.ShowColor());
+    CommonDialog::setNextAnswer({ .accepted = false });
+    EXPECT_FALSE(dialog.ShowColor());
+    EXPECT_EQ(dialog.Color, QColor(0xC0, 0, 0));
+
+    QFont big;
+    big.setPointSize(20);
+    big.setBold(true);
+    CommonDialog::setNextAnswer({ .accepted = true, .font = big });
+    EXPECT_TRUE(dialog.ShowFont());
+    CommonDialog::setNextAnswer({ .accepted = false });
+    EXPECT_FALSE(dialog.ShowFont());
+    EXPECT_EQ(dialog.Font.pointSize(), 20);
+    EXPECT_TRUE(dialog.Font.bold());
+}
