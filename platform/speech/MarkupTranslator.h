@@ -1,18 +1,47 @@
 #pragma once
 
+#include "SpTokens.h"
 #include "TextChunk.h"
 
+#include <QList>
 #include <QStringView>
 
 namespace platform {
 
-// Turns the caller's mark-up into SSML the engine understands, keeping the map back to the
-// caller's offsets.
+// Turns the caller's mark-up (SSML and the platform's speech mark-up: voice, rate, volume,
+// pitch, emph, spell, silence, bookmark) into SSML the engine understands, keeping the map back
+// to the caller's offsets. Elements still open at the end of a piece are closed there and opened
+// again at the start of the next one, which is also how mark-up state persists between calls.
 class MarkupTranslator
 {
 public:
-    // piece starts at offset in the caller's text; last says no more text follows.
-    void translate(QStringView piece, qsizetype offset, bool last, TextChunk &chunk);
+    // voices resolve <voice required="Name=..."/>; rate is the voice's rate for absspeed.
+    explicit MarkupTranslator(QList<SpObjectToken> voices = {});
+
+    void setRate(long rate) { m_rate = rate; }
+    // piece starts at offset in the caller's text.
+    void translate(QStringView piece, qsizetype offset, TextChunk &chunk);
+
+    // One tag as written by the caller.
+    struct Tag;
+
+private:
+    struct Element
+    {
+        QString name; // as the caller wrote it, lower case
+        QString open; // what the engine reads, empty for a dropped element
+        QString close;
+        bool implicit; // opened by an empty element; closed with its container
+    };
+
+    void translateTag(const Tag &tag, qsizetype offset, TextChunk &chunk);
+    void openElement(Element element, bool implicit, qsizetype offset, TextChunk &chunk);
+    void closeElement(const QString &name, qsizetype offset, TextChunk &chunk);
+    QString voiceElement(const Tag &tag) const;
+
+    QList<SpObjectToken> m_voices;
+    QList<Element> m_open;
+    long m_rate = 0;
 };
 
 } // namespace platform

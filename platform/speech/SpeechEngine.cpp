@@ -1,6 +1,7 @@
 #include "SpeechEngine.h"
 
 #include "AudioSink.h"
+#include "Espeak.h"
 #include "EventPacer.h"
 #include "MarkupTranslator.h"
 #include "SpError.h"
@@ -36,7 +37,7 @@ struct SpeechEngine::Private
 
     std::unique_ptr<EventPacer> pacer;
     std::thread worker;
-    MarkupTranslator persistentMarkup;
+    MarkupTranslator persistentMarkup { espeak::voices() };
 
     void markDone(long stream)
     {

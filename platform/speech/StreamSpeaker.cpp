@@ -181,6 +181,8 @@ struct StreamSpeaker::Private : espeak::Receiver
         const qint64 sample = chunkStartSample + qint64(e.audioMilliseconds) * sourceRate / 1000;
         switch (e.kind) {
         case espeak::EngineEvent::Word: {
+            if (e.length <= 0)
+                break; // a pause the engine counts as a word
             const auto [position, length] = chunk->callerRange(e.textPosition, e.length);
             postAt(SpeechEvent::Word, sample, [&](SpeechEvent &ev) {
                 ev.characterPosition = position;
@@ -220,7 +222,9 @@ struct StreamSpeaker::Private : espeak::Receiver
 
     void speakText(const QString &text, MarkupTranslator &persistent)
     {
-        MarkupTranslator local;
+        MarkupTranslator local(espeak::voices());
+        local.setRate(controls.rate.load());
+        persistent.setRate(controls.rate.load());
         const bool markup = wantsMarkup(job, text);
         MarkupTranslator *translator
             = markup ? ((job.flags & SVSFPersistXML) ? &persistent : &local) : nullptr;

@@ -51,6 +51,22 @@ void TextChunk::appendGenerated(QStringView text, qsizetype offset)
         append(codePoint, offset, 0);
 }
 
+void TextChunk::appendSource(QStringView text, qsizetype offset)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            append(QChar::surrogateToUcs4(c, text.at(i + 1)), offset + i, 2);
+            ++i;
+        } else if (c.isSurrogate() || c.isNull()) {
+            // A lone surrogate or a NUL cannot reach the engine; a space keeps the place.
+            append(u' ', offset + i, 1);
+        } else {
+            append(c.unicode(), offset + i, 1);
+        }
+    }
+}
+
 void TextChunk::finish(qsizetype endOffset)
 {
     m_origins.push_back({ qint32(endOffset), 0 });

@@ -22,6 +22,8 @@ struct TextChunk
     // UTF-16 units; 0 for text the layer generated).
     void append(char32_t codePoint, qsizetype offset, int width);
     void appendGenerated(QStringView text, qsizetype offset);
+    // Appends the caller's own text that starts at offset.
+    void appendSource(QStringView text, qsizetype offset);
     // Closes the map at the caller offset where this chunk's text ends.
     void finish(qsizetype endOffset);
 

@@ -8,6 +8,16 @@ namespace {
 // Enough text for the engine to phrase naturally, small enough to start speaking at once.
 constexpr qsizetype MinimumChunk = 200;
 constexpr qsizetype MaximumChunk = 4000;
+
+bool startsBookmark(QStringView tag)
+{
+    for (const QLatin1String name : { QLatin1String("bookmark"), QLatin1String("mark") }) {
+        if (tag.startsWith(name, Qt::CaseInsensitive) && tag.size() > name.size()
+            && (tag.at(name.size()).isSpace() || tag.at(name.size()) == u'/'))
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 TextChunker::TextChunker(QString text, MarkupTranslator *markup)
@@ -20,15 +30,25 @@ qsizetype TextChunker::chunkEnd() const
 {
     const qsizetype size = m_text.size();
     qsizetype lastSpace = -1;
+    QChar lastVisible;
     bool inTag = false;
     for (qsizetype i = m_position; i < size; ++i) {
         const QChar c = m_text.at(i);
-        if (m_markup && c == u'<')
+        if (m_markup && c == u'<') {
+            // The engine drops a mark between a sentence end and the next sentence, but not one
+            // that starts its text: such a mark begins a chunk of its own.
+            if (i > m_position && isSentenceEnd(lastVisible)
+                && startsBookmark(QStringView(m_text).mid(i + 1)))
+                return i;
             inTag = true;
-        else if (m_markup && c == u'>')
+        } else if (m_markup && c == u'>') {
             inTag = false;
+            continue;
+        }
         if (inTag)
             continue;
+        if (!c.isSpace())
+            lastVisible = c;
         const qsizetype length = i + 1 - m_position;
         const bool boundary
             = isCjkSentenceEnd(c) || (isSentenceEnd(c) && i + 1 < size && m_text.at(i + 1).isSpace());
@@ -60,21 +80,11 @@ TextChunk TextChunker::next()
             break;
         }
     }
-    if (m_markup) {
-        m_markup->translate(
-            QStringView(m_text).mid(m_position, end - m_position), m_position, end == m_text.size(), chunk);
-    } else {
-        for (qsizetype i = m_position; i < end; ++i) {
-            const QChar c = m_text.at(i);
-            if (c.isHighSurrogate() && i + 1 < end && m_text.at(i + 1).isLowSurrogate()) {
-                chunk.append(QChar::surrogateToUcs4(c, m_text.at(i + 1)), i, 2);
-                ++i;
-            } else {
-                // A lone surrogate cannot be spoken; keep its place with a replacement character.
-                chunk.append(c.isSurrogate() ? char32_t(0xFFFD) : char32_t(c.unicode()), i, 1);
-            }
-        }
-    }
+    const QStringView piece = QStringView(m_text).mid(m_position, end - m_position);
+    if (m_markup)
+        m_markup->translate(piece, m_position, chunk);
+    else
+        chunk.appendSource(piece, m_position);
     chunk.finish(end);
     m_position = end;
     return chunk;

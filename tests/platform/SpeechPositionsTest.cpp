@@ -1,0 +1,99 @@
+#include "SpeechRecorder.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+SpObjectToken voiceWithId(SpVoice &voice, const QString &id)
+{
+    const SpObjectTokens voices = voice.GetVoices();
+    for (long i = 0; i < voices.Count(); ++i) {
+        if (voices.Item(i).Id() == id)
+            return voices.Item(i);
+    }
+    return {};
+}
+
+// Speaks into a wave file, so events come as fast as the engine makes them.
+QList<RecordedEvent> speakToFile(const QString &voiceId, const QString &text, quint32 flags)
+{
+    QTemporaryDir dir;
+    SpVoice voice;
+    voice.setVoice(voiceWithId(voice, voiceId));
+    SpeechRecorder recorder(voice);
+    auto file = std::make_shared<SpFileStream>();
+    file->Open(dir.filePath("words.wav"), SSFMCreateForWrite);
+    voice.setAudioOutputStream(file);
+    const long stream = voice.Speak(text, flags);
+    EXPECT_TRUE(recorder.waitForEnd(stream));
+    return recorder.events;
+}
+
+QStringList wordsOf(const QList<RecordedEvent> &events, const QString &text)
+{
+    QStringList words;
+    for (const RecordedEvent &e : events) {
+        if (e.kind == "Word")
+            words.append(text.mid(e.position, e.length));
+    }
+    return words;
+}
+} // namespace
+
+struct WordCase
+{
+    const char *voice;
+    const char *text;
+    quint32 flags;
+    // The last words selected; the engine may read symbols before them as words of their own.
+    QStringList words;
+};
+
+class WordPositions : public ::testing::TestWithParam<WordCase>
+{
+};
+
+TEST_P(WordPositions, SelectTheSpokenWordsInTheCallersText)
+{
+    const WordCase &c = GetParam();
+    const QString text = QString::fromUtf8(c.text);
+    const QStringList words = wordsOf(speakToFile(c.voice, text, c.flags), text);
+    EXPECT_EQ(words.mid(words.size() - c.words.size()), c.words) << words.join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(SpeechVoice, WordPositions,
+    ::testing::Values(WordCase { "gmw/en-US", "Hello brave new world.", SVSFIsNotXML,
+                          { "Hello", "brave", "new", "world" } },
+        WordCase { "gmw/en-US", "😀 hello there", SVSFIsNotXML, { "hello", "there" } },
+        WordCase { "gmw/en-US", "𝒳 and 😀 again", SVSFIsNotXML | SVSFIsXML, { "again" } },
+        WordCase { "sit/cmn", "你好，世界。", SVSFIsNotXML, { "你", "好", "世", "界" } },
+        WordCase { "gmw/en-US", "a < b & c", SVSFIsNotXML, { "a", "b", "&", "c" } },
+        WordCase { "gmw/en-US", "a < b & c", SVSFIsXML, { "a", "b", "&", "c" } },
+        WordCase { "gmw/en-US", "<speak>One <mark name=\"m\"/>two.</speak>", SVSFIsXML, { "One", "two" } },
+        WordCase { "gmw/en-US",
+            "<rate speed=\"5\">Fast words</rate> <volume level=\"50\">quiet</volume> "
+            "<pitch middle=\"-3\"/><emph>loud</emph> <silence msec=\"100\"/>end",
+            SVSFIsXML, { "Fast", "words", "quiet", "loud", "end" } },
+        WordCase { "gmw/en-US", "<rate speed=>broken <b>bold</x> </rate> tail <unclosed", SVSFIsXML,
+            { "broken", "bold", "tail", "unclosed" } },
+        WordCase { "sit/cmn", "<voice required=\"Name=English (America)\">Good</voice>你好", SVSFIsXML,
+            { "Good", "你", "好" } }));
+
+TEST(SpeechVoice, RaisesBookmarksWithTheirNumbers)
+{
+    const QString text
+        = "<speak>First sentence.<bookmark mark=\"12\"/> Second <mark name=\"tag\"/>part.</speak>";
+    QList<RecordedEvent> marks;
+    for (const RecordedEvent &e : speakToFile("gmw/en-US", text, SVSFIsXML)) {
+        if (e.kind == "Bookmark")
+            marks.append(e);
+    }
+    ASSERT_EQ(marks.size(), 2);
+    EXPECT_EQ(marks[0].text, "12");
+    EXPECT_EQ(marks[0].position, 12);
+    EXPECT_EQ(marks[1].text, "tag");
+    EXPECT_EQ(marks[1].position, 0);
+    EXPECT_LT(marks[0].streamPosition, marks[1].streamPosition);
+}
