@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+namespace platform {
+class SpVoice;
+}
+
+namespace reader {
+
+// The reader window: the text to read, the speech controls, the event log and word highlighting.
+class Main : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // Window creation: registers the control libraries, then builds the controls.
+    explicit Main(QWidget *parent = nullptr);
+    // Window unload: releases Voice.
+    ~Main() override;
+
+    // Window load. On failure the start-up error box has been shown and answered and Voice is
+    // released: the program must end without showing the window.
+    bool Load();
+
+    void AppendLog(const QString &first, const QString &second);
+    void ButtonStates(bool speaking, bool paused);
+    void AddEvent(const QStringList &fields);
+    void Highlight(long start, long length);
+
+    quint32 SpeakFlags() const;
+    bool Speaking() const;
+    bool Paused() const;
+    platform::SpVoice *Voice() const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
+} // namespace reader

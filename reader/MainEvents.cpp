@@ -1,0 +1,180 @@
+#include "MainPrivate.h"
+#include "SpVoice.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+
+namespace reader {
+
+namespace {
+
+// Stream positions and engine data arrive as variants; integers are written in plain decimal.
+QString valueText(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::ULongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+        return QString::number(value.toULongLong());
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Long:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return QString::number(value.toLongLong());
+    default:
+        return value.toString();
+    }
+}
+
+QString field(const char *label, const QString &value)
+{
+    return QLatin1String(label) + value;
+}
+
+QString field(const char *label, qint64 value)
+{
+    return QLatin1String(label) + QString::number(value);
+}
+
+QString field(const char *label, const QVariant &value)
+{
+    return QLatin1String(label) + valueText(value);
+}
+
+} // namespace
+
+void Main::Private::connectVoice()
+{
+    using platform::SpVoice;
+    SpVoice *voice = Voice.get();
+    connect(voice, &SpVoice::StartStream, q, [this](long n, const QVariant &p) { Voice_StartStream(n, p); });
+    connect(voice, &SpVoice::EndStream, q, [this](long n, const QVariant &p) { Voice_EndStream(n, p); });
+    connect(voice, &SpVoice::VoiceChange, q,
+        [this](long n, const QVariant &p, const platform::SpObjectToken &t) { Voice_VoiceChange(n, p, t); });
+    connect(voice, &SpVoice::Bookmark, q,
+        [this](long n, const QVariant &p, const QString &b, long id) { Voice_Bookmark(n, p, b, id); });
+    connect(voice, &SpVoice::Word, q,
+        [this](long n, const QVariant &p, long c, long l) { Voice_Word(n, p, c, l); });
+    connect(voice, &SpVoice::Sentence, q,
+        [this](long n, const QVariant &p, long c, long l) { Voice_Sentence(n, p, c, l); });
+    connect(
+        voice, &SpVoice::Phoneme, q, [this](long n, const QVariant &p, long d, short next, int f, short cur) {
+            Voice_Phoneme(n, p, d, next, f, cur);
+        });
+    connect(voice, &SpVoice::Viseme, q, [this](long n, const QVariant &p, long d, int next, int f, int cur) {
+        Voice_Viseme(n, p, d, next, f, cur);
+    });
+    connect(voice, &SpVoice::AudioLevel, q,
+        [this](long n, const QVariant &p, long l) { Voice_AudioLevel(n, p, l); });
+    connect(voice, &SpVoice::EnginePrivate, q,
+        [this](long n, long p, const QVariant &data) { Voice_EnginePrivate(n, p, data); });
+}
+
+void Main::Private::AddEvent(const QStringList &fields)
+{
+    if (chkShowEvents->isChecked())
+        log->AppendLog(QStringLiteral("  Event: ") + fields.join(QStringLiteral(", ")), {});
+}
+
+void Main::Private::Highlight(long start, long length)
+{
+    // The box then holds a file name, not the spoken text.
+    if (chkSpFlagIsFilename->isChecked())
+        return;
+    if (start < 0 || length < 0) {
+        log->AppendLog(
+            QStringLiteral("Failed to high light words. This may be caused by too many charaters in the "
+                           "main text box."),
+            {});
+        return;
+    }
+    const qint64 end = Maintxt->document()->characterCount() - 1;
+    const qint64 from = std::min<qint64>(start, end);
+    const qint64 to = std::min<qint64>(from + length, end);
+    QTextCursor selection(Maintxt->document());
+    selection.setPosition(int(from));
+    selection.setPosition(int(to), QTextCursor::KeepAnchor);
+    Maintxt->setTextCursor(selection);
+}
+
+void Main::Private::Voice_StartStream(long streamNumber, const QVariant &streamPosition)
+{
+    AddEvent({ QStringLiteral("StartStream"), field("StreamNum=", streamNumber),
+        field("StreamPos=", streamPosition) });
+    ButtonStates(true, Paused);
+}
+
+void Main::Private::Voice_EndStream(long streamNumber, const QVariant &streamPosition)
+{
+    AddEvent({ QStringLiteral("EndStream"), field("StreamNum=", streamNumber),
+        field("StreamPos=", streamPosition) });
+    Highlight(0, long(Maintxt->document()->characterCount() - 1));
+    ButtonStates(false, Paused);
+}
+
+void Main::Private::Voice_VoiceChange(
+    long streamNumber, const QVariant &streamPosition, const platform::SpObjectToken &voice)
+{
+    const QString description = voice.GetDescription(0);
+    AddEvent({ QStringLiteral("VoiceChange"), field("StreamNum=", streamNumber),
+        field("StreamPos=", streamPosition), field("Token=", description) });
+    const int index = VoiceCB->findText(description, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0)
+        VoiceCB->setCurrentIndex(index);
+}
+
+void Main::Private::Voice_Bookmark(
+    long streamNumber, const QVariant &streamPosition, const QString &bookmark, long bookmarkId)
+{
+    AddEvent({ QStringLiteral("BookMark"), field("StreamNumber=", streamNumber),
+        field("StreamPosition=", streamPosition), field("Bookmark=", bookmark),
+        field("BookmarkId=", bookmarkId) });
+}
+
+void Main::Private::Voice_Word(
+    long streamNumber, const QVariant &streamPosition, long characterPosition, long length)
+{
+    AddEvent({ QStringLiteral("Word"), field("StreamNum=", streamNumber), field("StreamPos=", streamPosition),
+        field("Pos=", characterPosition), field("Length=", length) });
+    Highlight(characterPosition, length);
+}
+
+void Main::Private::Voice_Sentence(
+    long streamNumber, const QVariant &streamPosition, long characterPosition, long length)
+{
+    AddEvent({ QStringLiteral("Sentence"), field("StreamNum=", streamNumber),
+        field("StreamPos=", streamPosition), field("Pos=", characterPosition), field("Length=", length) });
+}
+
+void Main::Private::Voice_Phoneme(long streamNumber, const QVariant &streamPosition, long /*duration*/,
+    short nextPhoneId, int feature, short currentPhoneId)
+{
+    AddEvent({ QStringLiteral("Phoneme"), field("StreamNumber=", streamNumber),
+        field("StreamPosition=", streamPosition), field("NextPhoneId=", nextPhoneId),
+        field("Feature=", feature), field("CurrentPhoneId=", currentPhoneId) });
+}
+
+void Main::Private::Voice_Viseme(long streamNumber, const QVariant &streamPosition, long duration,
+    int nextVisemeId, int feature, int currentVisemeId)
+{
+    AddEvent({ QStringLiteral("Viseme"), field("StreamNum=", streamNumber),
+        field("StreamPos=", streamPosition), field("Duration=", duration), field("VisemeType=", nextVisemeId),
+        field("Feature=", feature), field("VisemeId=", currentVisemeId) });
+}
+
+void Main::Private::Voice_AudioLevel(long streamNumber, const QVariant &streamPosition, long audioLevel)
+{
+    AddEvent({ QStringLiteral("AudioLevel"), field("StreamNumber=", streamNumber),
+        field("StreamPosition=", streamPosition), field("AudioLevel=", audioLevel) });
+}
+
+void Main::Private::Voice_EnginePrivate(long streamNumber, long streamPosition, const QVariant &engineData)
+{
+    AddEvent({ QStringLiteral("EnginePrivate"), field("StreamNumber=", streamNumber),
+        field("StreamPosition=", qint64(streamPosition)), field("lParam=", engineData) });
+}
+
+} // namespace reader

@@ -1,0 +1,200 @@
+#include "Fonts.h"
+#include "LinkLabel.h"
+#include "MainPrivate.h"
+#include "Twips.h"
+#include "standins/VxButton.h"
+#include "standins/XPCombo.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSlider>
+
+namespace reader {
+
+namespace {
+
+constexpr quint32 LinkDarkRed = 0x0000C0;
+constexpr quint32 LinkBlue = 0xFF0000;
+constexpr quint32 LinkPurple = 0xC000C0;
+constexpr quint32 ButtonBackColor = 0xFFD1AD;
+constexpr int ButtonStyle = 10;
+
+template <typename Widget> Widget *place(Widget *widget, const char *name, const QRect &geometry)
+{
+    widget->setObjectName(QLatin1String(name));
+    widget->setGeometry(geometry);
+    return widget;
+}
+
+QGroupBox *frame(QWidget *parent, const char *name, const QString &caption, const QRect &geometry)
+{
+    return place(new QGroupBox(caption, parent), name, geometry);
+}
+
+// Labels without a size are as large as their text.
+void label(QWidget *parent, const char *name, const QString &caption, int left, int top)
+{
+    auto *text = new QLabel(caption, parent);
+    text->setObjectName(QLatin1String(name));
+    text->move(twipsPoint(left, top));
+    text->adjustSize();
+}
+
+struct LinkSpec
+{
+    const char *name;
+    const char16_t *caption;
+    int left;
+    int top;
+    // 0 width: sized to the text.
+    int width;
+    int height;
+    // Negative: the default text colour.
+    qint64 color;
+};
+
+constexpr LinkSpec LinkLabels[] = {
+    { "SfontColor", u"字体颜色设置", 4200, 1320, 0, 0, LinkDarkRed },
+    { "SfontSize", u"字体大小设置", 5520, 1320, 0, 0, LinkDarkRed },
+    { "Label15", u"作者:Morlenta", 7080, 1320, 1815, 255, -1 },
+    { "Label17", u"引擎安装", 120, 1800, 0, 0, LinkBlue },
+    { "Label9", u"日语引擎下载", 960, 1800, 0, 0, LinkBlue },
+    { "Label11", u"英语引擎下载", 2280, 1800, 0, 0, LinkBlue },
+    { "Label14", u"检查更新", 5400, 1800, 0, 0, LinkPurple },
+};
+
+void linkLabels(QWidget *parent)
+{
+    for (const LinkSpec &spec : LinkLabels) {
+        auto *link = new LinkLabel(QString::fromUtf16(spec.caption), parent);
+        link->setObjectName(QLatin1String(spec.name));
+        link->move(twipsPoint(spec.left, spec.top));
+        if (spec.width > 0)
+            link->resize(twipsToPixels(spec.width), twipsToPixels(spec.height));
+        else
+            link->adjustSize();
+        if (spec.color >= 0)
+            link->setForeColor(colorFromBgr(quint32(spec.color)));
+    }
+}
+
+VxButton *button(QWidget *parent, const char *name, const QString &caption, int top)
+{
+    auto *vx = place(new VxButton(parent), name, twipsRect(120, top, 1455, 495));
+    vx->setCaption(caption);
+    vx->setButtonStyle(ButtonStyle);
+    vx->setBackColor(colorFromBgr(ButtonBackColor));
+    vx->setFont(tahoma825());
+    return vx;
+}
+
+XPCombo *skinnedCombo(QWidget *parent, const char *name, const QRect &geometry, bool locked)
+{
+    auto *combo = place(new XPCombo(parent), name, geometry);
+    combo->setFont(songTi9());
+    combo->setLocked(locked);
+    return combo;
+}
+
+QSlider *slider(QWidget *parent, const char *name, const QRect &geometry, int minimum, int maximum,
+    int tickInterval, const QString &toolTip)
+{
+    auto *bar = place(new QSlider(Qt::Horizontal, parent), name, geometry);
+    bar->setRange(minimum, maximum);
+    bar->setTickPosition(QSlider::TicksBelow);
+    bar->setTickInterval(tickInterval);
+    bar->setToolTip(toolTip);
+    return bar;
+}
+
+QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption, const QRect &geometry)
+{
+    return place(new QCheckBox(caption, parent), name, geometry);
+}
+
+QPlainTextEdit *textBox(QWidget *parent, const char *name, const QRect &geometry)
+{
+    auto *box = place(new QPlainTextEdit(parent), name, geometry);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return box;
+}
+
+} // namespace
+
+void Main::Private::createControls()
+{
+    UserForm = new QWidget(q);
+    UserForm->setObjectName(QStringLiteral("UserForm"));
+    UserForm->setGeometry(0, 0, q->width(), q->height());
+
+    Frame11 = frame(UserForm, "Frame11", {}, twipsRect(120, 600, 7335, 5415));
+    Maintxt = textBox(Frame11, "Maintxt", twipsRect(120, 240, 7095, 5055));
+    Maintxt->setPlainText(QStringLiteral("请在此输入你要阅读的文本！\n"));
+    // The spoken word stays visible while another control has the focus.
+    QPalette colours = Maintxt->palette();
+    colours.setColor(
+        QPalette::Inactive, QPalette::Highlight, colours.color(QPalette::Active, QPalette::Highlight));
+    colours.setColor(QPalette::Inactive, QPalette::HighlightedText,
+        colours.color(QPalette::Active, QPalette::HighlightedText));
+    Maintxt->setPalette(colours);
+
+    Frame3 = frame(UserForm, "Frame3", {}, twipsRect(7440, 600, 1695, 5415));
+    SpeakBtn = button(Frame3, "SpeakBtn", QStringLiteral("开始朗读"), 360);
+    PauseBtn = button(Frame3, "PauseBtn", QStringLiteral("暂停朗读"), 1080);
+    StopBtn = button(Frame3, "StopBtn", QStringLiteral("停止朗读"), 1800);
+    menuFileOpenText = button(Frame3, "menuFileOpenText", QStringLiteral("来自文件"), 2520);
+    menuFileSpeakWave = button(Frame3, "menuFileSpeakWave", QStringLiteral("打开声音文件"), 3240);
+    menuFileSaveToWave = button(Frame3, "menuFileSaveToWave", QStringLiteral("保存为声音文件"), 3960);
+    trans = button(Frame3, "trans", QStringLiteral("英汉单词翻译"), 4680);
+
+    Frame2 = frame(UserForm, "Frame2", QStringLiteral("设置"), twipsRect(120, 6030, 9015, 2100));
+    label(Frame2, "Label1", QStringLiteral("声音选择："), 120, 240);
+    VoiceCB = place(new QComboBox(Frame2), "VoiceCB", twipsRect(1080, 240, 2895, 300));
+    label(Frame2, "Label7", QStringLiteral("音频输出设备："), 4440, 240);
+    AudioOutputCB = skinnedCombo(Frame2, "AudioOutputCB", twipsRect(5760, 165, 3135, 315), true);
+    label(Frame2, "Label4", QStringLiteral("朗读速度："), 120, 600);
+    RateSldr = slider(Frame2, "RateSldr", twipsRect(960, 600, 3060, 315), -10, 10, 1,
+        QStringLiteral("Changes voice playback rate"));
+    label(Frame2, "Label8", QStringLiteral("皮肤样式："), 4800, 720);
+    CmbStyle = skinnedCombo(Frame2, "CmbStyle", twipsRect(5760, 645, 855, 315), true);
+    label(Frame2, "Label10", QStringLiteral("皮肤颜色："), 6720, 720);
+    ThemeColor = skinnedCombo(Frame2, "ThemeColor", twipsRect(7560, 660, 1335, 315), false);
+    label(Frame2, "Label5", QStringLiteral("音量设置："), 120, 960);
+    VolumeSldr = slider(Frame2, "VolumeSldr", twipsRect(960, 855, 3060, 315), 1, 100, 10,
+        QStringLiteral("Changes voice playback volume"));
+    label(Frame2, "Label6", QStringLiteral("格式："), 480, 1320);
+    FormatCB = place(new QComboBox(Frame2), "FormatCB", twipsRect(1080, 1200, 2895, 300));
+    linkLabels(Frame2);
+
+    Frame4 = frame(UserForm, "Frame4", QStringLiteral("英汉翻译"), twipsRect(9240, 600, 6015, 5415));
+
+    // Below the window's client height: present and working, out of sight.
+    Frame1 = frame(UserForm, "Frame1", QStringLiteral("Speak Flags"), twipsRect(1320, 8400, 3615, 1455));
+    chkSpFlagAync
+        = checkBox(Frame1, "chkSpFlagAync", QStringLiteral("FlagsAsync"), twipsRect(120, 240, 1695, 255));
+    chkSpFlagPurgeBeforeSpeak = checkBox(Frame1, "chkSpFlagPurgeBeforeSpeak",
+        QStringLiteral("PurgeBeforeSpeak"), twipsRect(120, 600, 1695, 255));
+    chkSpFlagIsFilename = checkBox(
+        Frame1, "chkSpFlagIsFilename", QStringLiteral("IsFilename"), twipsRect(120, 960, 1695, 255));
+    chkSpFlagIsXML
+        = checkBox(Frame1, "chkSpFlagIsXML", QStringLiteral("IsXML"), twipsRect(1920, 240, 1575, 255));
+    chkSpFlagPersistXML = checkBox(
+        Frame1, "chkSpFlagPersistXML", QStringLiteral("PersistXML"), twipsRect(1920, 600, 1575, 255));
+    chkSpFlagNLPSpeakPunc = checkBox(
+        Frame1, "chkSpFlagNLPSpeakPunc", QStringLiteral("NLPSpeakPunc"), twipsRect(1920, 960, 1575, 255));
+    chkShowEvents = checkBox(
+        UserForm, "chkShowEvents", QStringLiteral("Show Events"), twipsRect(4080, 10680, 1335, 195));
+    DebugTxtBox = textBox(UserForm, "DebugTxtBox", twipsRect(-360, 11085, 7815, 1920));
+    DebugTxtBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    DebugTxtBox->setLineWrapMode(QPlainTextEdit::NoWrap);
+    colours = DebugTxtBox->palette();
+    // The platform has no scroll-bar colour of its own; the button face is what its scroll bars show.
+    colours.setColor(QPalette::Base, colours.color(QPalette::Button));
+    DebugTxtBox->setPalette(colours);
+    log = std::make_unique<EventLog>(DebugTxtBox);
+}
+
+} // namespace reader

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "EventLog.h"
+#include "Main.h"
+#include "SpVoice.h"
+
+#include <QStringList>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QPlainTextEdit;
+class QSlider;
+
+namespace reader {
+
+class VxButton;
+class XPCombo;
+
+struct Main::Private
+{
+    explicit Private(Main *window)
+        : q(window)
+    {
+    }
+
+    Main *q;
+
+    std::unique_ptr<platform::SpVoice> Voice;
+    quint32 SpeakFlags = 0;
+    bool Speaking = false;
+    bool Paused = false;
+    // The output list raises Change more than once per selection; an output is applied once.
+    int appliedOutputIndex = -1;
+
+    QWidget *UserForm = nullptr;
+    QGroupBox *Frame11 = nullptr;
+    QGroupBox *Frame3 = nullptr;
+    QGroupBox *Frame2 = nullptr;
+    QGroupBox *Frame4 = nullptr;
+    QGroupBox *Frame1 = nullptr;
+    QPlainTextEdit *Maintxt = nullptr;
+    QPlainTextEdit *DebugTxtBox = nullptr;
+    VxButton *SpeakBtn = nullptr;
+    VxButton *PauseBtn = nullptr;
+    VxButton *StopBtn = nullptr;
+    VxButton *menuFileOpenText = nullptr;
+    VxButton *menuFileSpeakWave = nullptr;
+    VxButton *menuFileSaveToWave = nullptr;
+    VxButton *trans = nullptr;
+    QComboBox *VoiceCB = nullptr;
+    QComboBox *FormatCB = nullptr;
+    XPCombo *AudioOutputCB = nullptr;
+    XPCombo *CmbStyle = nullptr;
+    XPCombo *ThemeColor = nullptr;
+    QSlider *RateSldr = nullptr;
+    QSlider *VolumeSldr = nullptr;
+    QCheckBox *chkSpFlagAync = nullptr;
+    QCheckBox *chkSpFlagPurgeBeforeSpeak = nullptr;
+    QCheckBox *chkSpFlagIsFilename = nullptr;
+    QCheckBox *chkSpFlagIsXML = nullptr;
+    QCheckBox *chkSpFlagPersistXML = nullptr;
+    QCheckBox *chkSpFlagNLPSpeakPunc = nullptr;
+    QCheckBox *chkShowEvents = nullptr;
+    std::unique_ptr<EventLog> log;
+
+    // Layout.
+    void createControls();
+    void connectControls();
+
+    // Start-up.
+    void TransPanelStartup();
+    void AppearanceListsStartup();
+    void loadSpeech();
+    void connectVoice();
+
+    // Speech controls.
+    void ButtonStates(bool speaking, bool paused);
+    void FillFormatList();
+    void AddFormat(const QString &name, int value);
+    void SpeakBtn_Click();
+    void StopBtn_Click();
+    void PauseBtn_Click();
+    void VoiceCB_Click();
+    void RateSldr_Change();
+    void VolumeSldr_Change();
+    void FormatCB_Click();
+    void AudioOutputCB_Change();
+    void SelectAudioOutput();
+    void setFlag(bool checked, quint32 bit);
+    void chkSpFlagIsXML_Click(bool checked);
+
+    // Speech events.
+    void AddEvent(const QStringList &fields);
+    void Highlight(long start, long length);
+    void Voice_StartStream(long streamNumber, const QVariant &streamPosition);
+    void Voice_EndStream(long streamNumber, const QVariant &streamPosition);
+    void Voice_VoiceChange(
+        long streamNumber, const QVariant &streamPosition, const platform::SpObjectToken &voice);
+    void Voice_Bookmark(
+        long streamNumber, const QVariant &streamPosition, const QString &bookmark, long bookmarkId);
+    void Voice_Word(long streamNumber, const QVariant &streamPosition, long characterPosition, long length);
+    void Voice_Sentence(
+        long streamNumber, const QVariant &streamPosition, long characterPosition, long length);
+    void Voice_Phoneme(long streamNumber, const QVariant &streamPosition, long duration, short nextPhoneId,
+        int feature, short currentPhoneId);
+    void Voice_Viseme(long streamNumber, const QVariant &streamPosition, long duration, int nextVisemeId,
+        int feature, int currentVisemeId);
+    void Voice_AudioLevel(long streamNumber, const QVariant &streamPosition, long audioLevel);
+    void Voice_EnginePrivate(long streamNumber, long streamPosition, const QVariant &engineData);
+};
+
+} // namespace reader

@@ -1,0 +1,248 @@
+#include "AudioFormats.h"
+#include "MainPrivate.h"
+#include "SpVoice.h"
+#include "SpeakFlags.h"
+#include "standins/VxButton.h"
+#include "standins/XPCombo.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <stdexcept>
+
+namespace reader {
+
+using platform::SpError;
+
+namespace {
+
+const QString PauseCaption = QStringLiteral("暂停朗读");
+const QString ResumeCaption = QStringLiteral("继续朗读");
+const QString NoAudioOutput = QStringLiteral("No audio ouput object available");
+constexpr quint32 StartFlags = platform::SVSFlagsAsync | platform::SVSFPurgeBeforeSpeak | platform::SVSFIsXML;
+
+// A selection made by the program runs the list's handling as the user's would; an index the
+// list does not have fails like the list's own property.
+void selectEntry(QComboBox *list, int index)
+{
+    if (index < -1 || index >= list->count())
+        throw std::out_of_range("Invalid property value");
+    list->setCurrentIndex(index);
+}
+
+} // namespace
+
+void Main::Private::connectControls()
+{
+    connect(SpeakBtn, &VxButton::Click, q, [this] { SpeakBtn_Click(); });
+    connect(StopBtn, &VxButton::Click, q, [this] { StopBtn_Click(); });
+    connect(PauseBtn, &VxButton::Click, q, [this] { PauseBtn_Click(); });
+    connect(VoiceCB, &QComboBox::currentIndexChanged, q, [this] { VoiceCB_Click(); });
+    connect(FormatCB, &QComboBox::currentIndexChanged, q, [this] { FormatCB_Click(); });
+    connect(AudioOutputCB, &XPCombo::Change, q, [this] { AudioOutputCB_Change(); });
+    connect(RateSldr, &QSlider::valueChanged, q, [this] { RateSldr_Change(); });
+    connect(VolumeSldr, &QSlider::valueChanged, q, [this] { VolumeSldr_Change(); });
+
+    const std::pair<QCheckBox *, quint32> flagBoxes[] = {
+        { chkSpFlagAync, platform::SVSFlagsAsync },
+        { chkSpFlagPurgeBeforeSpeak, platform::SVSFPurgeBeforeSpeak },
+        { chkSpFlagIsFilename, platform::SVSFIsFilename },
+        { chkSpFlagPersistXML, platform::SVSFPersistXML },
+        { chkSpFlagNLPSpeakPunc, platform::SVSFNLPSpeakPunc },
+    };
+    for (const auto &[box, bit] : flagBoxes)
+        connect(box, &QCheckBox::toggled, q, [this, bit](bool checked) { setFlag(checked, bit); });
+    connect(chkSpFlagIsXML, &QCheckBox::toggled, q, [this](bool checked) { chkSpFlagIsXML_Click(checked); });
+}
+
+void Main::Private::loadSpeech()
+{
+    Voice = std::make_unique<platform::SpVoice>();
+    connectVoice();
+
+    const platform::SpObjectTokens voices = Voice->GetVoices();
+    {
+        const QSignalBlocker blocker(VoiceCB);
+        for (long i = 0; i < voices.Count(); ++i)
+            VoiceCB->addItem(voices.Item(i).GetDescription(0));
+        VoiceCB->setCurrentIndex(-1);
+    }
+    selectEntry(VoiceCB, 0);
+
+    FillFormatList();
+
+    RateSldr->setValue(int(Voice->Rate()));
+    VolumeSldr->setValue(int(Voice->Volume()));
+
+    selectEntry(FormatCB, FormatCB->findText(QStringLiteral("SAFT22kHz16BitMono")));
+
+    const platform::SpObjectTokens outputs = Voice->GetAudioOutputs();
+    if (outputs.Count() > 0) {
+        for (long i = 0; i < outputs.Count(); ++i)
+            AudioOutputCB->AddItem(outputs.Item(i).GetDescription(0));
+    } else {
+        AudioOutputCB->AddItem(NoAudioOutput);
+        AudioOutputCB->setEnabled(false);
+    }
+    AudioOutputCB->setListIndex(0);
+
+    SpeakFlags = StartFlags;
+    chkSpFlagAync->setChecked(true);
+    chkSpFlagPurgeBeforeSpeak->setChecked(true);
+    chkSpFlagIsXML->setChecked(true);
+
+    ButtonStates(false, false);
+}
+
+void Main::Private::ButtonStates(bool speaking, bool paused)
+{
+    SpeakBtn->setEnabled(true);
+    StopBtn->setEnabled(speaking);
+    PauseBtn->setEnabled(speaking);
+    PauseBtn->setCaption(paused ? ResumeCaption : PauseCaption);
+    Speaking = speaking;
+    Paused = paused;
+}
+
+void Main::Private::FillFormatList()
+{
+    const QSignalBlocker blocker(FormatCB);
+    for (int position = 0; position < AudioFormatCount; ++position)
+        AddFormat(audioFormatName(position), FirstAudioFormatType + position);
+    FormatCB->setCurrentIndex(-1);
+}
+
+void Main::Private::AddFormat(const QString &name, int value)
+{
+    const int index = FormatCB->count();
+    FormatCB->insertItem(index, name);
+    FormatCB->setItemData(index, value);
+}
+
+void Main::Private::SpeakBtn_Click()
+{
+    Maintxt->setFocus();
+    SpeakBtn->setEnabled(false);
+    try {
+        const QString text = Maintxt->toPlainText();
+        if (text.isEmpty()) {
+            SpeakBtn->setEnabled(true);
+            return;
+        }
+        // While paused the engine would only queue the text behind the paused speech.
+        if (!(Paused && Speaking))
+            Voice->Speak(text, SpeakFlags);
+        SpeakBtn->setEnabled(false);
+    } catch (const SpError &error) {
+        log->AppendLog(QStringLiteral("Speak Error: "), error.description());
+        ButtonStates(false, Paused);
+    }
+}
+
+void Main::Private::StopBtn_Click()
+{
+    try {
+        log->AppendLog(QStringLiteral("Stop"), {});
+        Voice->Speak(QString(), platform::SVSFPurgeBeforeSpeak);
+        if (Paused)
+            Voice->Resume();
+        ButtonStates(false, false);
+    } catch (const SpError &error) {
+        log->AppendLog(QStringLiteral("Speak Error: "), error.description());
+    }
+}
+
+void Main::Private::PauseBtn_Click()
+{
+    const QString caption = PauseBtn->Caption();
+    try {
+        if (caption == PauseCaption) {
+            log->AppendLog(QStringLiteral("Pause"), {});
+            Voice->Pause();
+            ButtonStates(Speaking, true);
+        } else if (caption == ResumeCaption) {
+            log->AppendLog(QStringLiteral("Resume"), {});
+            Voice->Resume();
+            ButtonStates(Speaking, false);
+        }
+    } catch (const SpError &error) {
+        // The voice kept its state, so the buttons keep theirs.
+        log->AppendLog(QStringLiteral("Speak Error: "), error.description());
+    }
+}
+
+void Main::Private::VoiceCB_Click()
+{
+    try {
+        Voice->setVoice(Voice->GetVoices().Item(VoiceCB->currentIndex()));
+    } catch (const SpError &error) {
+        log->AppendLog(QStringLiteral("Set voice error: "), error.description());
+    }
+}
+
+void Main::Private::RateSldr_Change()
+{
+    try {
+        Voice->setRate(RateSldr->value());
+    } catch (const SpError &error) {
+        log->AppendLog(QStringLiteral("Set rate error: "), error.description());
+    }
+}
+
+void Main::Private::VolumeSldr_Change()
+{
+    try {
+        Voice->setVolume(VolumeSldr->value());
+    } catch (const SpError &error) {
+        log->AppendLog(QStringLiteral("Set volume error: "), error.description());
+    }
+}
+
+void Main::Private::FormatCB_Click()
+{
+    try {
+        Voice->setAllowAudioOutputFormatChangesOnNextSet(false);
+        const std::shared_ptr<platform::SpBaseStream> stream = Voice->AudioOutputStream();
+        if (!stream)
+            throw SpError(
+                platform::SpErrorCode::NoAudioDevice, QStringLiteral("No audio output stream is set."));
+        stream->Format().setType(FormatCB->currentData().toInt());
+        Voice->setAudioOutputStream(stream);
+    } catch (const SpError &error) {
+        log->AppendLog(QStringLiteral("Set format error: "), error.description());
+    }
+}
+
+void Main::Private::AudioOutputCB_Change()
+{
+    const int index = AudioOutputCB->ListIndex();
+    if (index < 0 || index == appliedOutputIndex)
+        return;
+    appliedOutputIndex = index;
+    SelectAudioOutput();
+}
+
+void Main::Private::SelectAudioOutput()
+{
+    try {
+        Voice->setAudioOutput(Voice->GetAudioOutputs().Item(AudioOutputCB->ListIndex()));
+    } catch (const SpError &error) {
+        log->AppendLog(QStringLiteral("Set audio output error: "), error.description());
+        return;
+    }
+    FormatCB_Click();
+}
+
+void Main::Private::setFlag(bool checked, quint32 bit)
+{
+    SpeakFlags = SetBits(checked ? 1 : 0, SpeakFlags, bit);
+}
+
+void Main::Private::chkSpFlagIsXML_Click(bool checked)
+{
+    SpeakFlags = SetMarkupBits(checked, SpeakFlags);
+}
+
+} // namespace reader

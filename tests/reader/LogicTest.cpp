@@ -1,0 +1,184 @@
+#include "AudioFormats.h"
+#include "EventLog.h"
+#include "SpeakFlags.h"
+#include "standins/XPCombo.h"
+
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+using namespace reader;
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+// A log whose text is one line of `length` characters including its CR LF.
+struct FilledLog
+{
+    QPlainTextEdit box;
+    EventLog log { &box };
+
+    explicit FilledLog(qsizetype length) { log.AppendLog(QString(length - 2, QLatin1Char('a')), {}); }
+};
+
+} // namespace
+
+TEST(EventLog, AppendsBothTextsAndCrLf)
+{
+    QPlainTextEdit box;
+    EventLog log(&box);
+    log.AppendLog(QStringLiteral("Speak Error: "), QStringLiteral("无法朗读"));
+    log.AppendLog(QStringLiteral("Stop"), {});
+    EXPECT_EQ(log.text(), QStringLiteral("Speak Error: 无法朗读\r\nStop\r\n"));
+    EXPECT_EQ(log.length(), log.text().size());
+}
+
+TEST(EventLog, BreaksInsideTextsBecomeLinesCountedAsCrLf)
+{
+    QPlainTextEdit box;
+    EventLog log(&box);
+    log.AppendLog(QStringLiteral("one\r\ntwo\nthree\rfour"), QString(QChar(0)));
+    EXPECT_EQ(log.text(), QStringLiteral("one\r\ntwo\r\nthree\r\nfour") + QChar(0) + CrLf);
+    EXPECT_EQ(log.length(), log.text().size());
+}
+
+TEST(EventLog, TrimsOnlyAboveThreshold)
+{
+    FilledLog atThreshold(EventLog::TrimThreshold);
+    const QString before = atThreshold.log.text();
+    atThreshold.log.AppendLog(QStringLiteral("x"), {});
+    EXPECT_EQ(atThreshold.log.text(), before + QStringLiteral("x\r\n"));
+
+    FilledLog overThreshold(EventLog::TrimThreshold + 1);
+    const QString full = overThreshold.log.text();
+    overThreshold.log.AppendLog(QStringLiteral("x"), {});
+    EXPECT_EQ(overThreshold.log.text(), full.mid(EventLog::TrimAmount) + QStringLiteral("x\r\n"));
+}
+
+TEST(EventLog, CutFallsWhereverTheCountEnds)
+{
+    struct Case
+    {
+        const char *name;
+        qsizetype firstLineText;
+        QString expectedStart;
+    };
+    const Case cases[] = {
+        { "inside a line", 20000, QString(20000 - EventLog::TrimAmount, QLatin1Char('a')) + CrLf },
+        { "before the line break", EventLog::TrimAmount, CrLf + QLatin1Char('b') },
+        // A lone LF left at the start would be a stray line, so the cut takes the whole break.
+        { "between CR and LF", EventLog::TrimAmount - 1, QStringLiteral("b") },
+        { "after the line break", EventLog::TrimAmount - 2, QStringLiteral("b") },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QPlainTextEdit box;
+        EventLog log(&box);
+        log.AppendLog(QString(c.firstLineText, QLatin1Char('a')), {});
+        log.AppendLog(QString(EventLog::TrimThreshold, QLatin1Char('b')), {});
+        log.AppendLog(QStringLiteral("last"), {});
+        EXPECT_TRUE(log.text().startsWith(c.expectedStart));
+        EXPECT_TRUE(log.text().endsWith(QStringLiteral("b\r\nlast\r\n")));
+        EXPECT_EQ(log.length(), log.text().size());
+    }
+}
+
+TEST(EventLog, StaysBoundedOverManyLines)
+{
+    QPlainTextEdit box;
+    EventLog log(&box);
+    const QString line(97, QLatin1Char('z'));
+    for (int i = 0; i < 5000; ++i) {
+        log.AppendLog(line, QString::number(i));
+        ASSERT_LE(log.length(), EventLog::TrimThreshold + line.size() + 6);
+    }
+    EXPECT_TRUE(log.text().endsWith(line + QStringLiteral("4999\r\n")));
+    EXPECT_EQ(log.length(), log.text().size());
+}
+
+TEST(SpeakFlags, SetBitsAndMarkupSwitch)
+{
+    struct Case
+    {
+        int value;
+        quint32 flags;
+        quint32 bit;
+        quint32 expected;
+    };
+    const Case cases[] = {
+        { 1, 0, 1, 1 },
+        { 0, 11, 1, 10 },
+        { 2, 10, 64, 74 },
+        { -1, 0, 32, 32 },
+        { 0, 4, 4, 0 },
+        { 0, 0, 2, 0 },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(SetBits(c.value, c.flags, c.bit), c.expected) << c.value << " " << c.flags << " " << c.bit;
+
+    EXPECT_EQ(SetMarkupBits(false, 11), 19u);
+    EXPECT_EQ(SetMarkupBits(true, 19), 11u);
+    EXPECT_EQ(SetMarkupBits(true, 8), 8u);
+    EXPECT_EQ(SetMarkupBits(false, 16), 16u);
+}
+
+TEST(AudioFormats, NamesFollowRateThenWidthThenChannels)
+{
+    const std::pair<int, const char *> cases[] = {
+        { 0, "SAFT8kHz8BitMono" },
+        { 1, "SAFT8kHz8BitStereo" },
+        { 2, "SAFT8kHz16BitMono" },
+        { 7, "SAFT11kHz16BitStereo" },
+        { 18, "SAFT22kHz16BitMono" },
+        { 28, "SAFT44kHz8BitMono" },
+        { 35, "SAFT48kHz16BitStereo" },
+    };
+    for (const auto &[position, name] : cases)
+        EXPECT_EQ(audioFormatName(position), QLatin1String(name)) << position;
+    EXPECT_EQ(FirstAudioFormatType + 18, 22);
+}
+
+TEST(XPComboStandIn, AddItemSelectsAndRaisesChange)
+{
+    XPCombo combo;
+    QSignalSpy change(&combo, &XPCombo::Change);
+    EXPECT_EQ(combo.Text(), QStringLiteral("0"));
+    EXPECT_EQ(combo.ListIndex(), -1);
+
+    combo.AddItem(QStringLiteral("Speakers"));
+    EXPECT_EQ(combo.ListIndex(), 0);
+    EXPECT_EQ(combo.Text(), QStringLiteral("Speakers"));
+    EXPECT_EQ(change.count(), 2); // the shown text changed, then the end of AddItem
+
+    combo.AddItem(QStringLiteral("Speakers"));
+    EXPECT_EQ(combo.ListIndex(), 1);
+    EXPECT_EQ(change.count(), 3); // same text: only the end of AddItem
+
+    change.clear();
+    combo.AddItem(QString());
+    EXPECT_EQ(combo.ListCount(), 2);
+    EXPECT_EQ(change.count(), 1);
+}
+
+TEST(XPComboStandIn, ListIndexSelectsRaisesOnTextChangeAndRejectsBadIndexes)
+{
+    XPCombo combo;
+    combo.AddItem(QStringLiteral("风格1"));
+    combo.AddItem(QStringLiteral("风格2"));
+    QSignalSpy change(&combo, &XPCombo::Change);
+
+    combo.setListIndex(0);
+    EXPECT_EQ(combo.Text(), QStringLiteral("风格1"));
+    EXPECT_EQ(change.count(), 1);
+    combo.setListIndex(0);
+    EXPECT_EQ(change.count(), 1);
+    combo.setListIndex(-1);
+    EXPECT_EQ(combo.ListIndex(), -1);
+    EXPECT_EQ(combo.Text(), QStringLiteral("风格1"));
+    EXPECT_EQ(change.count(), 1);
+
+    EXPECT_THROW(combo.setListIndex(2), std::out_of_range);
+    EXPECT_THROW(combo.setListIndex(-2), std::out_of_range);
+    EXPECT_EQ(combo.ListIndex(), -1);
+}

@@ -1,0 +1,70 @@
+// Runs the Read program with every message box answered by OK, and reports on stdout what a
+// person would have seen: each box, and the window's state once it is shown.
+#include "Main.h"
+#include "MessageBox.h"
+#include "ReadProgram.h"
+#include "ReaderSupport.h"
+#include "standins/VxButton.h"
+#include "standins/XPCombo.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+QByteArray escaped(QString text)
+{
+    return text.replace(QLatin1Char('\r'), QLatin1String("\\r"))
+        .replace(QLatin1Char('\n'), QLatin1String("\\n"))
+        .toUtf8();
+}
+
+void report(const char *key, const QString &value)
+{
+    std::printf("%s\t%s\n", key, escaped(value).constData());
+    std::fflush(stdout);
+}
+
+// The shown window's output list and log, then whether a short text is spoken through to its end.
+void reportShownWindow()
+{
+    const reader::Main *window = nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *main = qobject_cast<reader::Main *>(widget); main && main->isVisible())
+            window = main;
+    if (!window) {
+        report("SHOWN", QStringLiteral("none"));
+        QApplication::exit(3);
+        return;
+    }
+    report("SHOWN", window->objectName());
+    const auto *outputs = control<reader::XPCombo>(*window, "AudioOutputCB");
+    for (int i = 0; i < outputs->ListCount(); ++i)
+        report("OUTPUT", outputs->List(i));
+    report("OUTPUTS_ENABLED", outputs->isEnabled() ? QStringLiteral("1") : QStringLiteral("0"));
+
+    control<QPlainTextEdit>(*window, "Maintxt")->setPlainText(QStringLiteral("one two"));
+    control<reader::VxButton>(*window, "SpeakBtn")->click();
+    const bool spoken = waitUntil([window] { return window->Speaking(); })
+        && waitUntil([window] { return !window->Speaking(); });
+    report("SPOKEN", spoken ? QStringLiteral("1") : QStringLiteral("0"));
+    report("LOG", control<QPlainTextEdit>(*window, "DebugTxtBox")->toPlainText());
+    QApplication::exit(0);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    reader::MessageBox::setAnswerer([](const reader::MessageBoxRequest &request) {
+        report("BOX_TITLE", request.title);
+        report("BOX_TEXT", request.text);
+        report("BOX_BUTTONS", QString::number(int(request.buttons)));
+        return QMessageBox::Ok;
+    });
+    QTimer::singleShot(0, &reportShownWindow);
+    return reader::runRead();
+}

@@ -1,0 +1,509 @@
+#include "Main.h"
+#include "MessageBox.h"
+#include "ReaderSupport.h"
+#include "SpVoice.h"
+#include "standins/VxButton.h"
+#include "standins/XPCombo.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QSlider>
+#include <gtest/gtest.h>
+#include <random>
+
+using namespace reader;
+using platform::SpVoice;
+
+namespace {
+
+const QString PauseCaption = QStringLiteral("暂停朗读");
+const QString ResumeCaption = QStringLiteral("继续朗读");
+
+class ReaderWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        MessageBox::setAnswerer([](const MessageBoxRequest &request) {
+            ADD_FAILURE() << "unexpected message box: " << request.text.toStdString();
+            return QMessageBox::Ok;
+        });
+        window = std::make_unique<Main>();
+        ASSERT_TRUE(window->Load());
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        MessageBox::setAnswerer({});
+    }
+
+    template <typename Control> Control *get(const char *name) const
+    {
+        return control<Control>(*window, name);
+    }
+
+    QPlainTextEdit *Maintxt() const { return get<QPlainTextEdit>("Maintxt"); }
+    VxButton *button(const char *name) const { return get<VxButton>(name); }
+    SpVoice *voice() const { return window->Voice(); }
+
+    QStringList logLines() const
+    {
+        QStringList lines = get<QPlainTextEdit>("DebugTxtBox")->toPlainText().split(QLatin1Char('\n'));
+        lines.removeLast();
+        return lines;
+    }
+
+    // An English voice at full speed keeps the spoken tests short and their words predictable.
+    void useFastEnglishVoice()
+    {
+        auto *voices = get<QComboBox>("VoiceCB");
+        const int english = voices->findText(QStringLiteral("English"), Qt::MatchStartsWith);
+        ASSERT_GE(english, 0);
+        voices->setCurrentIndex(english);
+        get<QSlider>("RateSldr")->setValue(10);
+    }
+
+    bool waitForIdle() const
+    {
+        return waitUntil([this] { return !window->Speaking() && button("SpeakBtn")->isEnabled(); });
+    }
+
+    std::unique_ptr<Main> window;
+};
+
+TEST_F(ReaderWindow, LoadFillsListsFromTheEngineAndStartsIdle)
+{
+    const platform::SpObjectTokens voices = voice()->GetVoices();
+    auto *voiceList = get<QComboBox>("VoiceCB");
+    ASSERT_EQ(voiceList->count(), voices.Count());
+    for (int i = 0; i < voiceList->count(); ++i)
+        EXPECT_EQ(voiceList->itemText(i), voices.Item(i).GetDescription(0));
+    EXPECT_EQ(voiceList->currentIndex(), 0);
+    EXPECT_EQ(voice()->Voice(), voices.Item(0));
+
+    auto *formats = get<QComboBox>("FormatCB");
+    ASSERT_EQ(formats->count(), 36);
+    for (int i = 0; i < formats->count(); ++i)
+        EXPECT_EQ(formats->itemData(i).toInt(), 4 + i);
+    EXPECT_EQ(formats->currentText(), QStringLiteral("SAFT22kHz16BitMono"));
+    EXPECT_EQ(voice()->AudioOutputStream()->Format().Type(), 22);
+
+    EXPECT_EQ(get<QSlider>("RateSldr")->value(), voice()->Rate());
+    EXPECT_EQ(get<QSlider>("VolumeSldr")->value(), voice()->Volume());
+
+    const platform::SpObjectTokens outputs = voice()->GetAudioOutputs();
+    ASSERT_GT(outputs.Count(), 0) << "the audio server should offer its null sink";
+    auto *outputList = get<XPCombo>("AudioOutputCB");
+    ASSERT_EQ(outputList->ListCount(), outputs.Count());
+    for (int i = 0; i < outputList->ListCount(); ++i)
+        EXPECT_EQ(outputList->List(i), outputs.Item(i).GetDescription(0));
+    EXPECT_EQ(outputList->ListIndex(), 0);
+    EXPECT_TRUE(outputList->isEnabled());
+    EXPECT_EQ(voice()->AudioOutput(), outputs.Item(0));
+
+    EXPECT_EQ(window->SpeakFlags(), 11u);
+    const std::pair<const char *, bool> boxes[] = {
+        { "chkSpFlagAync", true },
+        { "chkSpFlagPurgeBeforeSpeak", true },
+        { "chkSpFlagIsXML", true },
+        { "chkSpFlagIsFilename", false },
+        { "chkSpFlagPersistXML", false },
+        { "chkSpFlagNLPSpeakPunc", false },
+        { "chkShowEvents", false },
+    };
+    for (const auto &[name, checked] : boxes)
+        EXPECT_EQ(get<QCheckBox>(name)->isChecked(), checked) << name;
+
+    EXPECT_TRUE(button("SpeakBtn")->isEnabled());
+    EXPECT_FALSE(button("StopBtn")->isEnabled());
+    EXPECT_FALSE(button("PauseBtn")->isEnabled());
+    EXPECT_EQ(button("PauseBtn")->Caption(), PauseCaption);
+    EXPECT_FALSE(window->Speaking());
+    EXPECT_FALSE(window->Paused());
+    EXPECT_TRUE(logLines().isEmpty()) << logLines().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(Maintxt()->toPlainText(), QStringLiteral("请在此输入你要阅读的文本！\n"));
+}
+
+TEST_F(ReaderWindow, SecondStartBeginsFromTheSameDefaults)
+{
+    get<QComboBox>("VoiceCB")->setCurrentIndex(1);
+    get<QComboBox>("FormatCB")->setCurrentIndex(35);
+    get<QSlider>("RateSldr")->setValue(7);
+    get<QCheckBox>("chkSpFlagIsXML")->setChecked(false);
+
+    window.reset();
+    window = std::make_unique<Main>();
+    ASSERT_TRUE(window->Load());
+    EXPECT_EQ(get<QComboBox>("VoiceCB")->currentIndex(), 0);
+    EXPECT_EQ(get<QComboBox>("FormatCB")->currentText(), QStringLiteral("SAFT22kHz16BitMono"));
+    EXPECT_EQ(get<QSlider>("RateSldr")->value(), voice()->Rate());
+    EXPECT_NE(get<QSlider>("RateSldr")->value(), 7);
+    EXPECT_EQ(window->SpeakFlags(), 11u);
+}
+
+TEST_F(ReaderWindow, WindowAndControlsSitAtTheirFormPositions)
+{
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("VocalioVar2.1   http://www.vocalio.cn/      Morlenta"));
+    EXPECT_EQ(window->size(), QSize(616, 548));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+
+    const std::pair<const char *, QRect> geometries[] = {
+        { "Frame11", { 8, 40, 489, 361 } },
+        { "Maintxt", { 8, 16, 473, 337 } },
+        { "Frame3", { 496, 40, 113, 361 } },
+        { "SpeakBtn", { 8, 24, 97, 33 } },
+        { "PauseBtn", { 8, 72, 97, 33 } },
+        { "StopBtn", { 8, 120, 97, 33 } },
+        { "trans", { 8, 312, 97, 33 } },
+        { "Frame2", { 8, 402, 601, 140 } },
+        { "VoiceCB", { 72, 16, 193, 20 } },
+        { "AudioOutputCB", { 384, 11, 209, 21 } },
+        { "RateSldr", { 64, 40, 204, 21 } },
+        { "CmbStyle", { 384, 43, 57, 21 } },
+        { "ThemeColor", { 504, 44, 89, 21 } },
+        { "VolumeSldr", { 64, 57, 204, 21 } },
+        { "FormatCB", { 72, 80, 193, 20 } },
+        { "Label15", { 472, 88, 121, 17 } },
+        { "Frame4", { 616, 40, 401, 361 } },
+        { "Frame1", { 88, 560, 241, 97 } },
+        { "chkShowEvents", { 272, 712, 89, 13 } },
+        { "DebugTxtBox", { -24, 739, 521, 128 } },
+    };
+    for (const auto &[name, rect] : geometries)
+        EXPECT_EQ(get<QWidget>(name)->geometry(), rect) << name;
+
+    const std::tuple<const char *, const char *, QPoint> labels[] = {
+        { "Label1", "声音选择：", { 8, 16 } },
+        { "Label7", "音频输出设备：", { 296, 16 } },
+        { "Label4", "朗读速度：", { 8, 40 } },
+        { "Label8", "皮肤样式：", { 320, 48 } },
+        { "Label10", "皮肤颜色：", { 448, 48 } },
+        { "Label5", "音量设置：", { 8, 64 } },
+        { "Label6", "格式：", { 32, 88 } },
+    };
+    for (const auto &[name, caption, position] : labels) {
+        const auto *text = get<QLabel>(name);
+        EXPECT_EQ(text->text(), QString::fromUtf8(caption)) << name;
+        EXPECT_EQ(text->pos(), position) << name;
+    }
+
+    const std::tuple<const char *, const char *, QColor> links[] = {
+        { "SfontColor", "字体颜色设置", QColor(0xC0, 0, 0) },
+        { "SfontSize", "字体大小设置", QColor(0xC0, 0, 0) },
+        { "Label17", "引擎安装", QColor(0, 0, 0xFF) },
+        { "Label9", "日语引擎下载", QColor(0, 0, 0xFF) },
+        { "Label11", "英语引擎下载", QColor(0, 0, 0xFF) },
+        { "Label14", "检查更新", QColor(0xC0, 0, 0xC0) },
+    };
+    for (const auto &[name, caption, color] : links) {
+        const auto *link = get<QLabel>(name);
+        EXPECT_EQ(link->text(), QString::fromUtf8(caption)) << name;
+        EXPECT_EQ(link->palette().color(QPalette::WindowText), color) << name;
+        EXPECT_TRUE(link->font().underline()) << name;
+        EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor) << name;
+    }
+
+    const std::pair<const char *, const char *> captions[] = {
+        { "SpeakBtn", "开始朗读" },
+        { "PauseBtn", "暂停朗读" },
+        { "StopBtn", "停止朗读" },
+        { "menuFileOpenText", "来自文件" },
+        { "menuFileSpeakWave", "打开声音文件" },
+        { "menuFileSaveToWave", "保存为声音文件" },
+        { "trans", "英汉单词翻译" },
+    };
+    for (const auto &[name, caption] : captions) {
+        EXPECT_EQ(button(name)->Caption(), QString::fromUtf8(caption)) << name;
+        EXPECT_EQ(button(name)->ButtonStyle(), 10) << name;
+    }
+    EXPECT_EQ(get<QGroupBox>("Frame2")->title(), QStringLiteral("设置"));
+    EXPECT_EQ(get<QGroupBox>("Frame4")->title(), QStringLiteral("英汉翻译"));
+    EXPECT_EQ(get<QGroupBox>("Frame1")->title(), QStringLiteral("Speak Flags"));
+}
+
+TEST_F(ReaderWindow, FlagBoxesCombineTheSpeakFlags)
+{
+    const char *all[] = { "chkSpFlagAync", "chkSpFlagPurgeBeforeSpeak", "chkSpFlagIsFilename",
+        "chkSpFlagIsXML", "chkSpFlagPersistXML", "chkSpFlagNLPSpeakPunc" };
+    auto *isXml = get<QCheckBox>("chkSpFlagIsXML");
+    isXml->click();
+    EXPECT_EQ(window->SpeakFlags(), 19u);
+    isXml->click();
+    EXPECT_EQ(window->SpeakFlags(), 11u);
+
+    const std::pair<const char *, quint32> setOne[]
+        = { { "chkSpFlagIsFilename", 15 }, { "chkSpFlagPersistXML", 43 }, { "chkSpFlagNLPSpeakPunc", 75 } };
+    for (const auto &[name, expected] : setOne) {
+        get<QCheckBox>(name)->click();
+        EXPECT_EQ(window->SpeakFlags(), expected) << name;
+        get<QCheckBox>(name)->click();
+    }
+
+    for (const char *name : all)
+        get<QCheckBox>(name)->setChecked(false);
+    EXPECT_EQ(window->SpeakFlags(), 16u);
+}
+
+TEST_F(ReaderWindow, ButtonStatesSetsButtonsCaptionAndState)
+{
+    struct Case
+    {
+        bool speaking;
+        bool paused;
+        QString caption;
+    };
+    const Case cases[] = {
+        { false, false, PauseCaption },
+        { true, false, PauseCaption },
+        { true, true, ResumeCaption },
+        { false, true, ResumeCaption },
+    };
+    for (const Case &c : cases) {
+        button("SpeakBtn")->setEnabled(false);
+        window->ButtonStates(c.speaking, c.paused);
+        EXPECT_TRUE(button("SpeakBtn")->isEnabled());
+        EXPECT_EQ(button("StopBtn")->isEnabled(), c.speaking);
+        EXPECT_EQ(button("PauseBtn")->isEnabled(), c.speaking);
+        EXPECT_EQ(button("PauseBtn")->Caption(), c.caption);
+        EXPECT_EQ(window->Speaking(), c.speaking);
+        EXPECT_EQ(window->Paused(), c.paused);
+    }
+}
+
+TEST_F(ReaderWindow, SpeakWithEmptyTextSpeaksNothing)
+{
+    QSignalSpy started(voice(), &SpVoice::StartStream);
+    Maintxt()->clear();
+    button("SpeakBtn")->click();
+    EXPECT_TRUE(button("SpeakBtn")->isEnabled());
+    QTest::qWait(300);
+    EXPECT_EQ(started.count(), 0);
+    EXPECT_FALSE(window->Speaking());
+    EXPECT_TRUE(logLines().isEmpty());
+}
+
+TEST_F(ReaderWindow, FormatListSendsItsValueToTheOutputStream)
+{
+    auto *formats = get<QComboBox>("FormatCB");
+    const std::pair<const char *, int> cases[]
+        = { { "SAFT8kHz8BitMono", 4 }, { "SAFT48kHz16BitStereo", 39 }, { "SAFT22kHz16BitMono", 22 } };
+    for (const auto &[name, type] : cases) {
+        formats->setCurrentIndex(formats->findText(QLatin1String(name)));
+        EXPECT_EQ(voice()->AudioOutputStream()->Format().Type(), type) << name;
+    }
+    EXPECT_TRUE(logLines().isEmpty()) << logLines().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(ReaderWindow, HighlightSelectsClampsOrRejects)
+{
+    struct Case
+    {
+        const char *name;
+        long start;
+        long length;
+        int selectionStart;
+        int selectionEnd;
+        bool rejected;
+    };
+    const Case cases[] = {
+        { "inside", 2, 3, 2, 5, false },
+        { "beyond the end", 20, 5, 10, 10, false },
+        { "past the end", 8, 10, 8, 10, false },
+        { "whole text", 0, 10, 0, 10, false },
+        { "negative start", -1, 2, 3, 4, true },
+        { "negative length", 3, -1, 3, 4, true },
+    };
+    const QString failure = QStringLiteral(
+        "Failed to high light words. This may be caused by too many charaters in the main text box.");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Maintxt()->setPlainText(QStringLiteral("0123456789"));
+        window->Highlight(3, 1);
+        const qsizetype linesBefore = logLines().size();
+        window->Highlight(c.start, c.length);
+        EXPECT_EQ(Maintxt()->textCursor().selectionStart(), c.selectionStart);
+        EXPECT_EQ(Maintxt()->textCursor().selectionEnd(), c.selectionEnd);
+        const QStringList added = logLines().mid(linesBefore);
+        EXPECT_EQ(added, c.rejected ? QStringList { failure } : QStringList {});
+    }
+
+    get<QCheckBox>("chkSpFlagIsFilename")->setChecked(true);
+    window->Highlight(3, 1);
+    window->Highlight(-1, 2);
+    EXPECT_EQ(Maintxt()->textCursor().selectionStart(), 3);
+    EXPECT_EQ(Maintxt()->textCursor().selectionEnd(), 4);
+}
+
+TEST_F(ReaderWindow, EventLinesNameEveryFieldWithItsOwnLabel)
+{
+    get<QCheckBox>("chkShowEvents")->setChecked(true);
+    const platform::SpObjectToken token = voice()->GetVoices().Item(0);
+    const QString description = token.GetDescription(0);
+    using Emit = std::function<void(SpVoice *)>;
+    const std::pair<Emit, QString> cases[] = {
+        { [](SpVoice *v) { Q_EMIT v->StartStream(1, QVariant(qulonglong(0))); },
+            QStringLiteral("  Event: StartStream, StreamNum=1, StreamPos=0") },
+        { [](SpVoice *v) { Q_EMIT v->Word(1, QVariant(qulonglong(4410)), 6, 5); },
+            QStringLiteral("  Event: Word, StreamNum=1, StreamPos=4410, Pos=6, Length=5") },
+        { [](SpVoice *v) { Q_EMIT v->Sentence(1, QVariant(qlonglong(88200)), 0, 12); },
+            QStringLiteral("  Event: Sentence, StreamNum=1, StreamPos=88200, Pos=0, Length=12") },
+        { [token](SpVoice *v) { Q_EMIT v->VoiceChange(2, QVariant(qulonglong(0)), token); },
+            QStringLiteral("  Event: VoiceChange, StreamNum=2, StreamPos=0, Token=") + description },
+        { [](SpVoice *v) { Q_EMIT v->Bookmark(3, QVariant(qulonglong(2205)), QStringLiteral("m1"), 1); },
+            QStringLiteral(
+                "  Event: BookMark, StreamNumber=3, StreamPosition=2205, Bookmark=m1, BookmarkId=1") },
+        { [](SpVoice *v) { Q_EMIT v->AudioLevel(1, QVariant(qulonglong(882)), 37); },
+            QStringLiteral("  Event: AudioLevel, StreamNumber=1, StreamPosition=882, AudioLevel=37") },
+        { [](SpVoice *v) {
+             Q_EMIT v->Phoneme(1, QVariant(qulonglong(100)), 50, short(0x61), 4, short(0x62));
+         },
+            QStringLiteral("  Event: Phoneme, StreamNumber=1, StreamPosition=100, NextPhoneId=97, Feature=4, "
+                           "CurrentPhoneId=98") },
+        { [](SpVoice *v) { Q_EMIT v->Viseme(1, QVariant(qulonglong(0)), 120, 4, 1, 11); },
+            QStringLiteral(
+                "  Event: Viseme, StreamNum=1, StreamPos=0, Duration=120, VisemeType=4, Feature=1, "
+                "VisemeId=11") },
+        { [](SpVoice *v) { Q_EMIT v->EnginePrivate(4, -5, QVariant(qlonglong(-7))); },
+            QStringLiteral("  Event: EnginePrivate, StreamNumber=4, StreamPosition=-5, lParam=-7") },
+        { [](SpVoice *v) { Q_EMIT v->EnginePrivate(4, 9, QVariant(QStringLiteral("data"))); },
+            QStringLiteral("  Event: EnginePrivate, StreamNumber=4, StreamPosition=9, lParam=data") },
+        { [](SpVoice *v) { Q_EMIT v->EndStream(1, QVariant(qulonglong(44100))); },
+            QStringLiteral("  Event: EndStream, StreamNum=1, StreamPos=44100") },
+    };
+    for (const auto &[emitEvent, line] : cases) {
+        emitEvent(voice());
+        EXPECT_EQ(logLines().constLast(), line);
+    }
+    EXPECT_EQ(logLines().size(), qsizetype(std::size(cases)));
+}
+
+TEST_F(ReaderWindow, VoiceChangeSelectsTheFirstEntryWithThatDescription)
+{
+    auto *voices = get<QComboBox>("VoiceCB");
+    ASSERT_GE(voices->count(), 3);
+    const platform::SpObjectToken second = voice()->GetVoices().Item(1);
+    voices->addItem(second.GetDescription(0));
+    voices->setCurrentIndex(2);
+
+    Q_EMIT voice()->VoiceChange(1, QVariant(qulonglong(0)), second);
+    EXPECT_EQ(voices->currentIndex(), 1);
+    EXPECT_EQ(voice()->Voice(), second);
+
+    Q_EMIT voice()->VoiceChange(
+        1, QVariant(qulonglong(0)), platform::SpObjectToken(QStringLiteral("x"), QStringLiteral("No such")));
+    EXPECT_EQ(voices->currentIndex(), 1);
+}
+
+TEST_F(ReaderWindow, SpokenWordsAreSelectedAndTheWholeTextAtTheEnd)
+{
+    useFastEnglishVoice();
+    const QString text = QStringLiteral("hello world again");
+    Maintxt()->setPlainText(text);
+    QStringList selected;
+    QObject::connect(
+        voice(), &SpVoice::Word, window.get(), [&] { selected << Maintxt()->textCursor().selectedText(); });
+
+    button("SpeakBtn")->click();
+    EXPECT_FALSE(button("SpeakBtn")->isEnabled());
+    ASSERT_TRUE(waitUntil([this] { return window->Speaking(); }));
+    EXPECT_TRUE(button("StopBtn")->isEnabled());
+    ASSERT_TRUE(waitForIdle());
+
+    EXPECT_EQ(selected, QStringList({ "hello", "world", "again" }));
+    EXPECT_EQ(Maintxt()->textCursor().selectedText(), text);
+    EXPECT_TRUE(logLines().isEmpty()) << "no event lines while Show Events is unchecked";
+}
+
+TEST_F(ReaderWindow, PauseResumeAndStopFollowTheCaption)
+{
+    useFastEnglishVoice();
+    Maintxt()->setPlainText(
+        QString(QStringLiteral("one two three four five six seven eight nine ten. ")).repeated(20));
+    QSignalSpy started(voice(), &SpVoice::StartStream);
+    button("SpeakBtn")->click();
+    ASSERT_TRUE(waitUntil([this] { return window->Speaking(); }));
+
+    button("PauseBtn")->click();
+    EXPECT_EQ(button("PauseBtn")->Caption(), ResumeCaption);
+    EXPECT_TRUE(window->Paused());
+
+    // Speaking while paused speaks nothing and keeps the Speak button disabled.
+    button("SpeakBtn")->click();
+    EXPECT_FALSE(button("SpeakBtn")->isEnabled());
+    QTest::qWait(200);
+    EXPECT_EQ(started.count(), 1);
+    EXPECT_FALSE(button("SpeakBtn")->isEnabled());
+
+    button("PauseBtn")->click();
+    EXPECT_EQ(button("PauseBtn")->Caption(), PauseCaption);
+    EXPECT_FALSE(window->Paused());
+    EXPECT_TRUE(button("SpeakBtn")->isEnabled());
+
+    button("PauseBtn")->click();
+    button("StopBtn")->click();
+    EXPECT_EQ(button("PauseBtn")->Caption(), PauseCaption);
+    EXPECT_FALSE(button("StopBtn")->isEnabled());
+    EXPECT_FALSE(button("PauseBtn")->isEnabled());
+    EXPECT_FALSE(window->Speaking());
+    EXPECT_FALSE(window->Paused());
+    EXPECT_TRUE(voice()->WaitUntilDone(5000)) << "Stop ends the paused speech";
+    EXPECT_EQ(logLines(), QStringList({ "Pause", "Resume", "Pause", "Stop" }));
+}
+
+TEST_F(ReaderWindow, RapidClickingNeverLosesALogLine)
+{
+    useFastEnglishVoice();
+    Maintxt()->setPlainText(QStringLiteral("quick brown fox"));
+    std::mt19937 random(7);
+    QStringList expected;
+    for (int cycle = 0; cycle < 1000; ++cycle) {
+        const char *names[] = { "SpeakBtn", "PauseBtn", "StopBtn" };
+        VxButton *target = button(names[random() % 3]);
+        if (target->isEnabled()) {
+            if (target == button("StopBtn"))
+                expected << QStringLiteral("Stop");
+            else if (target == button("PauseBtn"))
+                expected << (target->Caption() == PauseCaption ? QStringLiteral("Pause")
+                                                               : QStringLiteral("Resume"));
+            target->click();
+        }
+        if (cycle % 10 == 0)
+            QTest::qWait(int(random() % 20));
+        else
+            QCoreApplication::processEvents();
+    }
+    if (button("StopBtn")->isEnabled()) {
+        expected << QStringLiteral("Stop");
+        button("StopBtn")->click();
+    }
+    ASSERT_TRUE(voice()->WaitUntilDone(10000));
+    ASSERT_TRUE(waitForIdle());
+    EXPECT_EQ(logLines(), expected);
+    EXPECT_GT(expected.size(), 50);
+}
+
+TEST_F(ReaderWindow, HugeTextSpeaksAndStops)
+{
+    QString huge;
+    huge.reserve(50 * 1024 * 1024);
+    const QString paragraph
+        = QStringLiteral("This is a long text for the reader. ").repeated(30) + QLatin1Char('\n');
+    while (huge.size() < 50 * 1024 * 1024)
+        huge += paragraph;
+    Maintxt()->setPlainText(huge);
+    button("SpeakBtn")->click();
+    ASSERT_TRUE(waitUntil([this] { return window->Speaking(); }, 60000));
+    window->Highlight(40 * 1024 * 1024, 4);
+    EXPECT_EQ(Maintxt()->textCursor().selectedText().size(), 4);
+    button("StopBtn")->click();
+    EXPECT_TRUE(voice()->WaitUntilDone(10000));
+    EXPECT_EQ(logLines(), QStringList { QStringLiteral("Stop") });
+}
+
+} // namespace
