@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+
+class QWidget;
+
+namespace platform {
+
+// The desktop work area (the screen without panels and docks) of the screen that shows
+// the widget, or of the primary screen; in pixels.
+QRect desktopWorkArea(const QWidget *widget = nullptr);
+// The whole screen of the widget, or the primary screen; in pixels.
+QRect screenRect(const QWidget *widget = nullptr);
+
+} // namespace platform
+
+namespace platform {
+
+// The desktop's colour scheme under the names of the design's visual styles, judged from the
+// accent (highlight) colour of the application palette: "NormalColor" for a blue accent,
+// "Metallic" for a grey one, "HomeStead" for a green or olive one; the accent's hue in
+// degrees as "Hue<n>" for any other.
+QString desktopColorSchemeName();
+
+} // namespace platform
