@@ -1,5 +1,6 @@
 #include "Main.h"
 
+#include "DllRegistration.h"
 #include "Fonts.h"
 #include "MainPrivate.h"
 #include "Maker.h"
@@ -7,7 +8,6 @@
 #include "SpVoice.h"
 #include "Twips.h"
 
-#include <DllRegistration.h>
 #include <QGuiApplication>
 #include <QScreen>
 

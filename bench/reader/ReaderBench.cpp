@@ -11,25 +11,33 @@ namespace {
 
 constexpr qsizetype OneMegabyte = 1024 * 1024;
 
-QString wordsText(qsizetype size)
+// Paragraphs of about paragraphLength characters; 0 makes the whole text one paragraph.
+QString wordsText(qsizetype size, qsizetype paragraphLength)
 {
     const QString words = QStringLiteral("alpha beta gamma delta epsilon 中文 词语 ");
     QString text;
     text.reserve(size + words.size());
-    while (text.size() < size)
+    qsizetype paragraphStart = 0;
+    while (text.size() < size) {
         text += words;
+        if (paragraphLength > 0 && text.size() - paragraphStart >= paragraphLength) {
+            text += QLatin1Char('\n');
+            paragraphStart = text.size();
+        }
+    }
     return text;
 }
 
-// A shown window with 1 MB of text; each word event selects the next word, moving through the text.
+// A shown window with 1 MB of text; each word event selects a word a little further on, and
+// with repaint the window is also painted as it would be before the next event.
 void BM_HighlightWord(benchmark::State &state)
 {
     reader::Main window;
     window.show();
     auto *text = window.findChild<QPlainTextEdit *>(QStringLiteral("Maintxt"));
-    text->setPlainText(wordsText(OneMegabyte));
+    text->setPlainText(wordsText(OneMegabyte, state.range(0)));
     QCoreApplication::processEvents();
-    const bool repaint = state.range(0) != 0;
+    const bool repaint = state.range(1) != 0;
     long position = 0;
     for (auto _ : state) {
         window.Highlight(position, 5);
@@ -38,7 +46,10 @@ void BM_HighlightWord(benchmark::State &state)
         position = (position + 6 * 97) % OneMegabyte;
     }
 }
-BENCHMARK(BM_HighlightWord)->Arg(0)->Arg(1)->ArgName("repaint")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HighlightWord)
+    ->ArgsProduct({ { 500, 0 }, { 0, 1 } })
+    ->ArgNames({ "paragraph", "repaint" })
+    ->Unit(benchmark::kMicrosecond);
 
 const QString LogLine = QStringLiteral("  Event: Word, StreamNum=1, StreamPos=4410, Pos=6, Length=5");
 

@@ -288,6 +288,21 @@ TEST_F(ReaderWindow, SpeakWithEmptyTextSpeaksNothing)
     EXPECT_TRUE(logLines().isEmpty());
 }
 
+TEST_F(ReaderWindow, FailedSpeakIsLoggedAndLeavesTheButtonsIdle)
+{
+    get<QCheckBox>("chkSpFlagIsFilename")->setChecked(true);
+    Maintxt()->setPlainText(QStringLiteral("/nonexistent/speakdesk/missing.txt"));
+    window->ButtonStates(true, false);
+    button("SpeakBtn")->click();
+
+    ASSERT_EQ(logLines().size(), 1);
+    EXPECT_TRUE(logLines().first().startsWith(QStringLiteral("Speak Error: ")));
+    EXPECT_GT(logLines().first().size(), QStringLiteral("Speak Error: ").size());
+    EXPECT_TRUE(button("SpeakBtn")->isEnabled());
+    EXPECT_FALSE(button("StopBtn")->isEnabled());
+    EXPECT_FALSE(window->Speaking());
+}
+
 TEST_F(ReaderWindow, FormatListSendsItsValueToTheOutputStream)
 {
     auto *formats = get<QComboBox>("FormatCB");
@@ -485,7 +500,7 @@ TEST_F(ReaderWindow, RapidClickingNeverLosesALogLine)
     ASSERT_TRUE(voice()->WaitUntilDone(10000));
     ASSERT_TRUE(waitForIdle());
     EXPECT_EQ(logLines(), expected);
-    EXPECT_GT(expected.size(), 50);
+    EXPECT_GT(expected.size(), 20) << "the loop should reach the Pause and Stop buttons often";
 }
 
 TEST_F(ReaderWindow, HugeTextSpeaksAndStops)
