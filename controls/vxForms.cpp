@@ -676,7 +676,8 @@ struct vxForms::Impl : SubclassOwner
         case QEvent::MouseMove: {
             auto *mouse = static_cast<QMouseEvent *>(event);
             if (resizeMode > 0 && (mouse->buttons() & Qt::LeftButton)) {
-                const QPoint at = grip->mapTo(q, mouse->position().toPoint());
+                // The grips are the frame's siblings on the host.
+                const QPoint at = q->mapFrom(host, grip->mapTo(host, mouse->position().toPoint()));
                 frameMove(mouse->buttons(), mouse->modifiers(), at, mouse->globalPosition().toPoint());
             } else if (mouse->buttons() == Qt::NoButton) {
                 setGripPointer(grip, gripPointerAt(grip, mouse->position().toPoint()));
@@ -1294,6 +1295,7 @@ void vxForms::mousePressEvent(QMouseEvent *event)
         d->endKeyboardMove();
         d->form().unsetCursor();
         d->lastMouseButton = buttonCode(event->button());
+        d->inTitleBar = at.y() < d->titleHeight();
         d->syncScene();
         d->hotButton = HitTestCaptionBtn(d->scene, at.x(), at.y());
         if (event->button() == Qt::LeftButton) {

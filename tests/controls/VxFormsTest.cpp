@@ -1,0 +1,397 @@
+#include "MessageBoxRecorder.h"
+
+#include <Desktop.h>
+#include <FormData.h>
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QSpontaneKeyEvent>
+#include <QTest>
+#include <TitleBar.h>
+#include <WindowMessages.h>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vxForms.h>
+
+using namespace controls;
+
+namespace {
+
+QIcon programIcon()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::darkGreen);
+    return QIcon(pixmap);
+}
+
+const QVariantMap ReaderSettings { { "Style", 5 }, { "ColorFrom", "&HC0C0FF" }, { "BorderStyle", 0 },
+    { "MaxButton", "False" }, { "CustomBackColor", "&HEDE9EB" } };
+const QVariantMap UpdaterSettings { { "ThemeColor", 0 }, { "MaxButton", "False" }, { "MinButton", "False" },
+    { "CustomBackColor", "&HD8E9EC" } };
+
+// A top-level host window wearing the frame.
+struct HostedFrame
+{
+    HostedFrame()
+        : host(std::make_unique<QWidget>())
+    {
+        host->resize(400, 300);
+        host->setWindowTitle(QStringLiteral("测试窗口"));
+        host->setWindowIcon(programIcon());
+        frame = new vxForms(host.get());
+    }
+
+    void load(const QVariantMap &stored = { { "ThemeColor", 0 } })
+    {
+        frame->Load(platform::PropertyBag(stored));
+        host->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
+    }
+
+    QPoint centre(int button) const { return frame->captionButtonRect(button).center(); }
+    QImage surface() const { return frame->grab().toImage(); }
+    std::int32_t pixel(QPoint at) const { return platform::fromQColor(surface().pixelColor(at)); }
+
+    std::unique_ptr<QWidget> host;
+    vxForms *frame;
+};
+
+class Frame : public ::testing::Test, public HostedFrame
+{
+protected:
+    MessageBoxRecorder boxes;
+};
+
+} // namespace
+
+TEST_F(Frame, LoadsTheBothProgramsSettings)
+{
+    struct Case
+    {
+        QVariantMap stored;
+        int theme;
+        int style;
+        bool close, max, min;
+        bool item3Visible;
+    };
+    const Case cases[] = { { ReaderSettings, 6, 5, true, false, true, true },
+        { UpdaterSettings, 0, 0, true, false, false, false } };
+    for (const Case &c : cases) {
+        HostedFrame fixture;
+        fixture.load(c.stored);
+        vxForms *f = fixture.frame;
+        EXPECT_EQ(f->ThemeColor(), c.theme);
+        EXPECT_EQ(f->Style(), c.style);
+        EXPECT_EQ(f->captionButtonRect(CloseBtn).isValid(), c.close);
+        EXPECT_EQ(f->captionButtonRect(MaxBtn).isValid(), c.max);
+        EXPECT_EQ(f->captionButtonRect(MinBtn).isValid(), c.min);
+        for (int i : { 0, 2, 4 })
+            EXPECT_FALSE(f->MnuSyst(i)->isVisible()) << i;
+        EXPECT_EQ(f->MnuSyst(3)->isVisible(), c.item3Visible);
+        EXPECT_TRUE(f->MnuSyst(6)->isEnabled());
+        EXPECT_EQ(f->MnuSyst(6)->text(), QStringLiteral("关闭(&C)            Alt+F4"));
+        EXPECT_EQ(f->TitleHeight(), 31);
+        EXPECT_EQ(f->geometry(), fixture.host->rect());
+        EXPECT_TRUE(fixture.host->windowFlags() & Qt::FramelessWindowHint);
+        // Both store what differs from the absent values, and nothing else.
+        platform::PropertyBag written;
+        f->WriteProperties(written);
+        EXPECT_EQ(written.values().keys(), c.stored.keys());
+    }
+}
+
+TEST_F(Frame, ReaderLookIsTheBlueStyleFiveBar)
+{
+    load(ReaderSettings);
+    // The reader's window until its theme list applies theme 0.
+    EXPECT_EQ(frame->BarDark(), paintingColours(SetDefaultThemeColor(0), frame->IsActive()).dark);
+    const QImage image = surface();
+    const QRect close = frame->captionButtonRect(CloseBtn);
+    EXPECT_EQ(platform::fromQColor(image.pixelColor(close.left() + 6, close.top() + 5)), frame->BarLight())
+        << "style 5 draws the glyphs light";
+}
+
+TEST_F(Frame, StoredMaximizedWithoutMaxButtonLoadsNormal)
+{
+    load({ { "WindowState", 2 }, { "MaxButton", "False" } });
+    EXPECT_EQ(frame->WindowState(), 0);
+    QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(100, 10));
+    QTest::mouseDClick(frame, Qt::LeftButton, {}, QPoint(100, 10));
+    EXPECT_EQ(frame->WindowState(), 0) << "double clicks do nothing without the maximize button";
+    EXPECT_NE(host->geometry(), platform::desktopWorkArea(host.get()));
+}
+
+TEST_F(Frame, HoverLightsButtonsAndLeaveRestoresThem)
+{
+    load();
+    const QRect close = frame->captionButtonRect(CloseBtn);
+    const auto frameLine = QPoint(close.left() + 1, close.top());
+    const std::int32_t normal = pixel(frameLine);
+    QTest::mouseMove(frame, centre(CloseBtn));
+    EXPECT_EQ(pixel(frameLine), darkShade(frame->BarDark()));
+    EXPECT_EQ(frame->toolTip(), QStringLiteral("关闭"));
+    QTest::mouseMove(frame, centre(MaxBtn));
+    EXPECT_EQ(pixel(frameLine), normal);
+    EXPECT_EQ(frame->toolTip(), QStringLiteral("最大化"));
+    QTest::mouseMove(frame, centre(MinBtn));
+    EXPECT_EQ(frame->toolTip(), QStringLiteral("最小化"));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(frame, &leave);
+    const QRect min = frame->captionButtonRect(MinBtn);
+    EXPECT_NE(pixel(QPoint(min.left() + 1, min.top())), darkShade(frame->BarDark()));
+}
+
+TEST_F(Frame, PressOnOneButtonReleaseOnAnother)
+{
+    load();
+    QSignalSpy closed(frame, &vxForms::vxCloseClick);
+    QTest::mousePress(frame, Qt::LeftButton, {}, centre(MaxBtn));
+    QTest::mouseRelease(frame, Qt::LeftButton, {}, centre(CloseBtn));
+    EXPECT_EQ(closed.count(), 0);
+    EXPECT_TRUE(host->isVisible());
+    EXPECT_EQ(frame->WindowState(), 0);
+
+    // Pressed elsewhere, released over a button: that button acts.
+    QTest::mousePress(frame, Qt::LeftButton, {}, QPoint(200, 200));
+    QTest::mouseRelease(frame, Qt::LeftButton, {}, centre(MaxBtn));
+    EXPECT_EQ(frame->WindowState(), 2);
+    EXPECT_EQ(host->geometry(), platform::desktopWorkArea(host.get()));
+    EXPECT_FALSE(frame->MnuSyst(4)->isEnabled());
+    EXPECT_TRUE(frame->MnuSyst(0)->isEnabled());
+
+    QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(100, 10));
+    QTest::mouseDClick(frame, Qt::LeftButton, {}, QPoint(100, 10));
+    EXPECT_EQ(frame->WindowState(), 0) << "a title-bar double click restores";
+    EXPECT_EQ(host->size(), QSize(400, 300));
+
+    QTest::mouseClick(frame, Qt::LeftButton, {}, centre(CloseBtn));
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_FALSE(host->isVisible());
+    EXPECT_FALSE(frame->Initialized());
+}
+
+TEST_F(Frame, RightClickOpensMenuOnlyOffTheButtonStrip)
+{
+    load();
+    QTest::mouseClick(frame, Qt::RightButton, {}, centre(MinBtn));
+    EXPECT_FALSE(frame->SysMnu()->isVisible());
+    QTest::mouseClick(frame, Qt::RightButton, {}, QPoint(100, 10));
+    EXPECT_TRUE(frame->SysMnu()->isVisible());
+    EXPECT_EQ(frame->SysMnu()->defaultAction(), frame->MnuSyst(6));
+    EXPECT_EQ(frame->SysMnu()->pos(), frame->mapToGlobal(QPoint(100, 10)));
+    frame->SysMnu()->hide();
+    QTest::mouseClick(frame, Qt::RightButton, {}, QPoint(100, 100));
+    EXPECT_FALSE(frame->SysMnu()->isVisible()) << "below the title bar";
+    QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(12, 15));
+    EXPECT_TRUE(frame->SysMnu()->isVisible()) << "a left click on the icon";
+    EXPECT_EQ(frame->SysMnu()->pos(), frame->mapToGlobal(QPoint(3, frame->TitleHeight())));
+    frame->SysMnu()->hide();
+}
+
+TEST_F(Frame, GripsResizeWithinTheFloor)
+{
+    load();
+    QTest::mouseMove(frame, QPoint(200, 150));
+    auto *right = host->findChild<QWidget *>(QStringLiteral("m_picRight"));
+    auto *bottom = host->findChild<QWidget *>(QStringLiteral("m_picBottom"));
+    ASSERT_TRUE(right && bottom);
+    const int T = frame->TitleHeight();
+    EXPECT_EQ(right->geometry(), QRect(396, T + 9, 3, 300 - (T + 10)));
+    EXPECT_EQ(bottom->geometry(), QRect(4, 296, 392, 3));
+
+    QTest::mouseMove(right, QPoint(1, 5));
+    EXPECT_EQ(right->cursor().shape(), Qt::SizeHorCursor);
+    QTest::mousePress(right, Qt::LeftButton, {}, QPoint(1, 5));
+    EXPECT_EQ(frame->ResizeMode(), 9);
+    QTest::mouseMove(right, QPoint(-150, 5));
+    EXPECT_EQ(host->width(), 396 - 150 + 5);
+    QTest::mouseMove(right, QPoint(-600, 5));
+    EXPECT_EQ(host->width(), 135);
+    QTest::mouseRelease(right, Qt::LeftButton, {}, QPoint(-600, 5));
+    EXPECT_EQ(frame->ResizeMode(), 0);
+    EXPECT_EQ(frame->width(), 135);
+
+    QTest::mouseMove(bottom, QPoint(20, 1));
+    EXPECT_EQ(bottom->cursor().shape(), Qt::SizeVerCursor);
+    QTest::mouseMove(bottom, QPoint(bottom->width() - 5, 1));
+    EXPECT_EQ(bottom->cursor().shape(), Qt::SizeFDiagCursor);
+    QTest::mousePress(bottom, Qt::LeftButton, {}, QPoint(20, 1));
+    QTest::mouseMove(bottom, QPoint(20, -800));
+    EXPECT_EQ(host->height(), T + 20);
+    QTest::mouseRelease(bottom, Qt::LeftButton, {}, QPoint(20, -800));
+
+    frame->setBorderStyle(0);
+    QTest::mouseMove(right, QPoint(1, 5));
+    EXPECT_EQ(right->cursor().shape(), Qt::ArrowCursor);
+    QTest::mousePress(right, Qt::LeftButton, {}, QPoint(1, 5));
+    EXPECT_EQ(frame->ResizeMode(), 0);
+    QTest::mouseRelease(right, Qt::LeftButton, {}, QPoint(1, 5));
+}
+
+TEST_F(Frame, TitleBarDragMovesTheWindow)
+{
+    load();
+    const QPoint start = host->pos();
+    QTest::mousePress(frame, Qt::LeftButton, {}, QPoint(110, 12));
+    QTest::mouseMove(frame, QPoint(112, 14));
+    QTest::mouseMove(frame, QPoint(162, 42));
+    QTest::mouseRelease(frame, Qt::LeftButton, {}, QPoint(162, 42));
+    EXPECT_EQ(host->pos(), start + QPoint(50, 28));
+}
+
+TEST_F(Frame, AlwaysOnTopToggles)
+{
+    load();
+    frame->MnuSyst(2)->trigger();
+    EXPECT_TRUE(host->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(frame->MnuSyst(2)->isChecked());
+    EXPECT_TRUE(host->isVisible());
+    frame->MnuSyst(2)->trigger();
+    EXPECT_FALSE(host->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(frame->MnuSyst(2)->isChecked());
+}
+
+TEST_F(Frame, AddedMenuItems)
+{
+    load();
+    QSignalSpy selected(frame, &vxForms::MenuItemSelected);
+    const int id = frame->FormMenuAdd(QStringLiteral("朗读"), true);
+    EXPECT_EQ(id, 10);
+    EXPECT_EQ(frame->GetMenuItemValue(9, 0).toString(), QStringLiteral("-"));
+    frame->MnuSyst(id)->trigger();
+    ASSERT_EQ(selected.count(), 1);
+    EXPECT_EQ(selected[0][0].toInt(), 10);
+    EXPECT_EQ(selected[0][1].toString(), QStringLiteral("朗读"));
+
+    frame->ModifyAddedMenu(id, QString(), false, true, true);
+    EXPECT_EQ(frame->GetMenuItemValue(id, 0).toString(), QStringLiteral("朗读"));
+    EXPECT_FALSE(frame->GetMenuItemValue(id, 1).toBool());
+    EXPECT_TRUE(frame->GetMenuItemValue(id, 2).toBool());
+    frame->ModifyAddedMenu(6, QStringLiteral("x"), false, false, false);
+    EXPECT_TRUE(frame->MnuSyst(6)->isEnabled()) << "only added items change";
+
+    frame->FormMenuRemove(id);
+    EXPECT_EQ(frame->MnuSyst(10), nullptr);
+    EXPECT_EQ(frame->MnuSyst(9), nullptr) << "the separator before it goes too";
+    frame->FormMenuRemove(8);
+    EXPECT_NE(frame->MnuSyst(8), nullptr);
+
+    frame->SetvxFormsMenuCaption(6, QStringLiteral("退出"));
+    EXPECT_EQ(frame->MnuSyst(6)->text(), QStringLiteral("退出            Alt+F4"));
+    QTest::mouseMove(frame, centre(CloseBtn));
+    EXPECT_EQ(frame->toolTip(), QStringLiteral("退出"));
+
+    frame->MnuSyst(8)->trigger();
+    ASSERT_EQ(boxes.boxes.size(), 1);
+    EXPECT_EQ(boxes.boxes[0].title, QStringLiteral("提示"));
+    EXPECT_TRUE(boxes.boxes[0].text.startsWith(QStringLiteral("Morlenta：")));
+}
+
+TEST_F(Frame, AltF4AndSystemCloseNeedTheCloseButton)
+{
+    struct Case
+    {
+        bool closeButton;
+        bool systemCommand;
+    };
+    for (const Case c : { Case { true, false }, Case { false, false }, Case { true, true } }) {
+        HostedFrame fixture;
+        fixture.load({ { "CloseButton", c.closeButton ? "True" : "False" } });
+        if (c.systemCommand) {
+            QCloseEvent close;
+            QSpontaneKeyEvent::setSpontaneous(&close);
+            QCoreApplication::instance()->notify(fixture.host.get(), &close);
+        } else {
+            QTest::keyClick(fixture.frame, Qt::Key_F4, Qt::AltModifier);
+        }
+        EXPECT_EQ(fixture.frame->Initialized(), !c.closeButton);
+        EXPECT_EQ(fixture.host->isVisible(), !c.closeButton);
+        EXPECT_EQ(fixture.frame->MnuSyst(6)->isEnabled(), c.closeButton);
+    }
+}
+
+TEST_F(Frame, ActivationLightensAndRestoresTheBar)
+{
+    load();
+    const ThemePair blue = SetDefaultThemeColor(0);
+    host->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    EXPECT_TRUE(frame->IsActive());
+    EXPECT_EQ(frame->BarDark(), blue.dark);
+    EXPECT_EQ(pixel(QPoint(60, 0)), 0xAC7835) << "the first band row of the active blue style 0";
+
+    const platform::HWND hostWindow = platform::findWindowHandle(host.get());
+    ASSERT_NE(hostWindow, 0);
+    platform::sendMessage(hostWindow, platform::WM_ACTIVATE, platform::WA_INACTIVE, 0);
+    EXPECT_FALSE(frame->IsActive());
+    EXPECT_EQ(frame->BarDark(), BlendColor(blue.dark, White, 190));
+    EXPECT_EQ(frame->BarLight(), BlendColor(blue.light, White, 190));
+    EXPECT_EQ(pixel(QPoint(60, 0)), 0xC19A68);
+    platform::sendMessage(hostWindow, platform::WM_ACTIVATE, platform::WA_CLICKACTIVE, 0);
+    EXPECT_EQ(frame->BarDark(), blue.dark);
+}
+
+TEST_F(Frame, SystemThemeFollowsTheDesktopAccent)
+{
+    const QPalette original = QApplication::palette();
+    load({});
+    EXPECT_EQ(frame->ThemeColor(), 6);
+    frame->Refresh();
+    QPalette grey = original;
+    grey.setColor(QPalette::Highlight, QColor(128, 128, 132));
+    QApplication::setPalette(grey);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->BarDark(), paintingColours(SetDefaultThemeColor(1), frame->IsActive()).dark);
+    QPalette blue = original;
+    blue.setColor(QPalette::Highlight, QColor(48, 140, 198));
+    QApplication::setPalette(blue);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame->BarDark(), paintingColours(SetDefaultThemeColor(0), frame->IsActive()).dark);
+    QApplication::setPalette(original);
+    QCoreApplication::processEvents();
+}
+
+TEST_F(Frame, ContentIsPlacedTwentyPixelsBelowTheTitleBar)
+{
+    auto *top = new QLabel(QStringLiteral("上"), frame);
+    auto *lower = new QLabel(QStringLiteral("下"), frame);
+    top->move(10, 31 + 50);
+    lower->move(10, 150);
+    load();
+    EXPECT_EQ(top->y(), 51);
+    EXPECT_EQ(lower->y(), 120);
+    EXPECT_EQ(host->height(), 270);
+
+    frame->setStyle(1);
+    EXPECT_EQ(frame->TitleHeight(), 41);
+    EXPECT_EQ(top->y(), 61);
+    EXPECT_EQ(host->height(), 280);
+    frame->setStyle(2);
+    EXPECT_EQ(top->y(), 51);
+    EXPECT_EQ(host->height(), 270);
+}
+
+TEST_F(Frame, WithoutContentTheFormKeepsItsSize)
+{
+    load();
+    EXPECT_EQ(host->size(), QSize(400, 300));
+}
+
+TEST_F(Frame, CaptionEndsInDotsWhenNarrow)
+{
+    host->setWindowTitle(
+        QStringLiteral("VocalioVar2.1   一个很长很长很长很长很长很长很长的标题      Morlenta"));
+    load();
+    host->resize(200, 120);
+    QCoreApplication::processEvents();
+    const QImage narrow = surface();
+    // Nothing of the caption is drawn over the minimize button's left neighbourhood.
+    const QRect min = frame->captionButtonRect(MinBtn);
+    for (int x = min.left() - 11; x < min.left(); ++x)
+        for (int y = 4; y < frame->TitleHeight(); ++y)
+            ASSERT_NE(platform::fromQColor(narrow.pixelColor(x, y)), darkShade(frame->BarDark()))
+                << x << "," << y;
+}
