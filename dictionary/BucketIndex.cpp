@@ -20,6 +20,17 @@ std::int32_t gbkCharCode(QChar c)
 
 std::int32_t BucketIndex(QStringView key)
 {
+    // Plain ASCII keys, nearly all of them, need no conversion at all.
+    std::int32_t codes[3] = {'a', 'a', 'a'};
+    bool ascii = true;
+    for (qsizetype i = 0; i < 3 && i < key.size() && ascii; ++i) {
+        const char16_t c = key[i].unicode();
+        ascii = c < 0x80;
+        codes[i] = c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+    }
+    if (ascii)
+        return (codes[0] - 97) * 676 + (codes[1] - 97) * 26 + (codes[2] - 97);
+
     QString padded = key.left(3).toString().toLower();
     // Lower-casing can lengthen a character; only the first three count either way.
     padded.truncate(3);

@@ -182,6 +182,8 @@ TEST(LookupWordDamage, EveryFailureIsAQuietNotFound)
             [&](QByteArray &f) { DictionaryFixture::setIndexEntry(f, zzz + 1, f.size() + 1); } },
         { "undecodable meaning", u"apple",
             [&](QByteArray &f) { f[appleStart + 6] = char(0xFF ^ dictionary::format::scrambleKey); } },
+        { "meaning ends in half a character", u"apple",
+            [&](QByteArray &f) { f[appleStart + 9] = char(dictionary::format::scrambleKey); } },
         { "no final NUL", u"apple",
             [&](QByteArray &f) { f[appleStart + 10] = char(0x20 ^ dictionary::format::scrambleKey); } },
     };
