@@ -3,6 +3,7 @@
 #include "SpStreams.h"
 
 #include <QtGlobal>
+#include <atomic>
 #include <functional>
 
 namespace platform {
@@ -30,6 +31,14 @@ public:
     virtual void wake() { }
     // Whether a played position follows a real or simulated clock (false: as written).
     virtual bool isPaced() const { return true; }
+
+    // While a stream is being written, more audio is coming: an event at the last position
+    // written waits for the audio after it rather than firing before the sound starts.
+    void setStreaming(bool streaming) { m_streaming = streaming; }
+    bool isStreaming() const { return m_streaming; }
+
+private:
+    std::atomic<bool> m_streaming = false;
 };
 
 } // namespace platform

@@ -43,7 +43,10 @@ struct EventPacer::Private
             Pending &head = queue.front();
             const std::shared_ptr<AudioSink> sink = head.sink;
             const qint64 played = sink->playedPosition();
-            if (played >= head.position) {
+            // An event is due once the first byte of its audio has been played; the end of the
+            // audio counts only when no more is coming.
+            const bool due = played > head.position || (played == head.position && !sink->isStreaming());
+            if (due) {
                 // Delivering only queues a call to the voice's thread, so holding the lock is cheap
                 // and keeps a purge from slipping between the check and the delivery.
                 deliver(head.event);

@@ -2,13 +2,16 @@
 
 #include "SpError.h"
 
+#include <chrono>
 #include <pulse/pulseaudio.h>
+#include <sys/time.h>
 
 namespace platform {
 
 namespace {
 // Small buffers keep Stop and Pause immediate and the played position close to the ear.
 constexpr pa_usec_t TargetLatencyUsec = 80 * 1000;
+constexpr auto TimingRefresh = std::chrono::milliseconds(15);
 
 class MainloopLock
 {
@@ -39,7 +42,35 @@ struct PulseSink::Private
     bool paused = false;
     bool corked = true;
 
+    std::chrono::steady_clock::time_point lastUpdate;
+
     static void signal(pa_threaded_mainloop *loop) { pa_threaded_mainloop_signal(loop, 0); }
+
+    // The server's own library clock keeps running while a fresh stream has not started to
+    // play yet, and never goes back; the position is worked out from the latest timing report
+    // instead: what the server read, less what its output still holds, plus the time since then.
+    qint64 played()
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - lastUpdate > TimingRefresh) {
+            lastUpdate = now;
+            if (pa_operation *operation = pa_stream_update_timing_info(stream, nullptr, nullptr))
+                pa_operation_unref(operation);
+        }
+        const pa_timing_info *timing = pa_stream_get_timing_info(stream);
+        if (!timing || timing->read_index_corrupt)
+            return 0;
+        const qint64 read = timing->read_index;
+        qint64 usec = qint64(pa_bytes_to_usec(uint64_t(std::max<qint64>(read, 0)), &spec))
+            - qint64(timing->sink_usec);
+        if (timing->playing && !corked) {
+            timeval tv;
+            gettimeofday(&tv, nullptr);
+            usec += qint64(pa_timeval_diff(&tv, &timing->timestamp));
+        }
+        const qint64 bytes = qint64(pa_usec_to_bytes(pa_usec_t(std::max<qint64>(usec, 0)), &spec));
+        return std::clamp<qint64>(bytes, 0, std::max<qint64>(read, 0));
+    }
 
     void waitFor(pa_operation *operation)
     {
@@ -111,8 +142,8 @@ struct PulseSink::Private
         attr.prebuf = 0;
         attr.minreq = uint32_t(-1);
         attr.fragsize = uint32_t(-1);
-        const auto flags = pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE
-            | PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED);
+        const auto flags = pa_stream_flags_t(
+            PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED);
         const QByteArray device = deviceName.toUtf8();
         if (pa_stream_connect_playback(
                 stream, device.isEmpty() ? nullptr : device.constData(), &attr, flags, nullptr, nullptr)
@@ -213,11 +244,7 @@ qint64 PulseSink::writtenPosition()
 qint64 PulseSink::playedPosition()
 {
     MainloopLock lock(d->loop);
-    pa_usec_t usec = 0;
-    if (pa_stream_get_time(d->stream, &usec) < 0)
-        return 0;
-    const qint64 played = qint64(pa_usec_to_bytes(usec, &d->spec));
-    return std::min(played, d->written);
+    return std::min(d->played(), d->written);
 }
 
 void PulseSink::flush()
@@ -249,8 +276,7 @@ void PulseSink::setPaused(bool paused)
 void PulseSink::idle()
 {
     MainloopLock lock(d->loop);
-    pa_usec_t usec = 0;
-    if (pa_stream_get_time(d->stream, &usec) >= 0 && qint64(pa_usec_to_bytes(usec, &d->spec)) >= d->written)
+    if (d->played() >= d->written)
         d->setCorked(true);
 }
 

@@ -11,6 +11,7 @@
 #include "TextChunker.h"
 #include "Visemes.h"
 
+#include <QScopeGuard>
 #include <cmath>
 #include <optional>
 #include <sndfile.h>
@@ -276,6 +277,8 @@ StreamSpeaker::~StreamSpeaker() = default;
 
 void StreamSpeaker::speak(MarkupTranslator &markup)
 {
+    d->sink->setStreaming(true);
+    const auto notStreaming = qScopeGuard([this] { d->sink->setStreaming(false); });
     d->sinkStart = d->sink->writtenPosition();
     d->post(d->makeEvent(SpeechEvent::StartStream, 0));
     SpeechEvent voiceChange = d->makeEvent(SpeechEvent::VoiceChange, 0);
@@ -312,6 +315,7 @@ void StreamSpeaker::speak(MarkupTranslator &markup)
         const long level = audioLevel(d->levelSum, d->levelCount);
         d->postAt(SpeechEvent::AudioLevel, d->sourceSamples, [level](SpeechEvent &e) { e.value = level; });
     }
+    d->sink->setStreaming(false);
     d->post(d->makeEvent(SpeechEvent::EndStream, d->bytesWritten));
 }
 

@@ -1,0 +1,160 @@
+#include "SpeechRecorder.h"
+#include "WaveInfo.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+using namespace platform;
+
+namespace {
+// Speaks text into a wave file of the given format type, as the reader's save action does.
+WaveInfo speakToWave(SpVoice &voice, const QString &path, const QString &text, quint32 flags, int type)
+{
+    auto file = std::make_shared<SpFileStream>();
+    file->Format().setType(type);
+    file->Open(path, SSFMCreateForWrite, false);
+    voice.setAllowAudioOutputFormatChangesOnNextSet(false);
+    voice.setAudioOutputStream(file);
+    voice.Speak(text, flags);
+    EXPECT_TRUE(voice.WaitUntilDone(-1));
+    file->Close();
+    return WaveInfo::read(path);
+}
+
+WaveInfo speakToWave(const QString &text, quint32 flags = SVSFDefault, int type = SAFT22kHz16BitMono,
+    const std::function<void(SpVoice &)> &setUp = {})
+{
+    QTemporaryDir dir;
+    SpVoice voice;
+    if (setUp)
+        setUp(voice);
+    return speakToWave(voice, dir.filePath("out.wav"), text, flags, type);
+}
+
+const QString Sentence = QStringLiteral("The quick brown fox jumps over the lazy dog.");
+} // namespace
+
+struct FormatCase
+{
+    int type;
+    int rate;
+    int channels;
+    int subtype;
+};
+
+class WaveFormats : public ::testing::TestWithParam<FormatCase>
+{
+};
+
+TEST_P(WaveFormats, WriteExactlyTheFormatChosen)
+{
+    const FormatCase &c = GetParam();
+    const WaveInfo wave = speakToWave(Sentence, SVSFDefault, c.type);
+    ASSERT_TRUE(wave.opened);
+    EXPECT_TRUE(wave.riffWave);
+    EXPECT_EQ(wave.sampleRate, c.rate);
+    EXPECT_EQ(wave.channels, c.channels);
+    EXPECT_EQ(wave.subtype, c.subtype);
+    // About two seconds of speech, audible.
+    EXPECT_GT(wave.frames, c.rate);
+    EXPECT_LT(wave.frames, c.rate * 6);
+    EXPECT_GT(wave.rms, 0.02);
+}
+
+INSTANTIATE_TEST_SUITE_P(SpFileStream, WaveFormats,
+    ::testing::Values(FormatCase { 4, 8000, 1, SF_FORMAT_PCM_U8 },
+        FormatCase { 9, 11025, 2, SF_FORMAT_PCM_U8 }, FormatCase { 14, 12000, 1, SF_FORMAT_PCM_16 },
+        FormatCase { 19, 16000, 2, SF_FORMAT_PCM_16 }, FormatCase { 22, 22050, 1, SF_FORMAT_PCM_16 },
+        FormatCase { 25, 24000, 2, SF_FORMAT_PCM_U8 }, FormatCase { 28, 32000, 1, SF_FORMAT_PCM_U8 },
+        FormatCase { 35, 44100, 2, SF_FORMAT_PCM_16 }, FormatCase { 39, 48000, 2, SF_FORMAT_PCM_16 }));
+
+TEST(SpFileStream, RejectsBadTypesAndUncreatableFiles)
+{
+    SpFileStream file;
+    for (const int type : { -1, 0, 3, 40 })
+        EXPECT_THROW(file.Format().setType(type), SpError) << type;
+    EXPECT_EQ(file.Format().Type(), SAFT22kHz16BitMono);
+    try {
+        file.Open("/nonexistent-folder/out.wav", SSFMCreateForWrite, false);
+        FAIL() << "opened a file in a missing folder";
+    } catch (const SpError &e) {
+        EXPECT_EQ(e.number(), SpErrorCode::FileError);
+        EXPECT_TRUE(e.description().contains("/nonexistent-folder/out.wav"));
+    }
+    SpVoice voice;
+    EXPECT_THROW(voice.setAudioOutputStream(std::make_shared<SpFileStream>()), SpError);
+}
+
+TEST(SpFileStream, RateVolumeAndOptionsChangeTheSpeech)
+{
+    const WaveInfo normal = speakToWave(Sentence);
+    const WaveInfo fast
+        = speakToWave(Sentence, SVSFDefault, SAFT22kHz16BitMono, [](SpVoice &v) { v.setRate(10); });
+    const WaveInfo slow
+        = speakToWave(Sentence, SVSFDefault, SAFT22kHz16BitMono, [](SpVoice &v) { v.setRate(-10); });
+    const WaveInfo quiet
+        = speakToWave(Sentence, SVSFDefault, SAFT22kHz16BitMono, [](SpVoice &v) { v.setVolume(50); });
+    EXPECT_LT(fast.frames * 2, normal.frames);
+    EXPECT_GT(slow.frames, normal.frames * 3 / 2);
+    EXPECT_NEAR(quiet.rms / normal.rms, 0.5, 0.05);
+
+    // Each mark read aloud is a word longer than its pause.
+    const QString punctuated = QStringLiteral("a, b; c: d.");
+    const auto english = [](SpVoice &v) { v.setVoice(SpObjectToken("gmw/en-US", {})); };
+    EXPECT_GT(speakToWave(punctuated, SVSFNLPSpeakPunc, SAFT22kHz16BitMono, english).frames,
+        speakToWave(punctuated, SVSFDefault, SAFT22kHz16BitMono, english).frames * 7 / 5);
+}
+
+TEST(SpFileStream, PersistedMarkupCarriesToTheNextCall)
+{
+    QTemporaryDir dir;
+    SpVoice voice;
+    const auto frames = [&](const QString &text, quint32 flags) {
+        return speakToWave(voice, dir.filePath("x.wav"), text, flags, SAFT22kHz16BitMono).frames;
+    };
+    const qint64 normal = frames(Sentence, SVSFIsXML);
+    frames("<rate absspeed=\"-10\"/>", SVSFIsXML | SVSFPersistXML);
+    EXPECT_GT(frames(Sentence, SVSFIsXML | SVSFPersistXML), normal * 3 / 2);
+    EXPECT_LT(frames(Sentence, SVSFIsXML), normal * 5 / 4);
+}
+
+TEST(SpeakFile, PlaysWaveFilesAndSpeaksTextFiles)
+{
+    QTemporaryDir dir;
+    const WaveInfo source = speakToWave(Sentence, SVSFDefault, 39);
+    {
+        SpVoice voice;
+        speakToWave(voice, dir.filePath("source.wav"), Sentence, SVSFDefault, 39);
+        const WaveInfo played = speakToWave(
+            voice, dir.filePath("played.wav"), dir.filePath("source.wav"), SVSFIsFilename, SAFT8kHz16BitMono);
+        // The same length of sound, converted to the output's format.
+        EXPECT_NEAR(double(played.frames) / 8000, double(source.frames) / 48000, 0.05);
+        EXPECT_GT(played.rms, 0.02);
+    }
+
+    QFile utf8(dir.filePath("utf8.txt"));
+    ASSERT_TRUE(utf8.open(QIODevice::WriteOnly));
+    utf8.write(QStringLiteral("你好 world").toUtf8());
+    utf8.close();
+    QFile gbk(dir.filePath("gbk.txt"));
+    ASSERT_TRUE(gbk.open(QIODevice::WriteOnly));
+    gbk.write("\xC4\xE3\xBA\xC3 world"); // 你好 in GBK
+    gbk.close();
+    for (const QString name : { "utf8.txt", "gbk.txt" }) {
+        SpVoice voice;
+        SpeechRecorder recorder(voice);
+        speakToWave(voice, dir.filePath("text.wav"), dir.filePath(name), SVSFIsFilename, SAFT22kHz16BitMono);
+        ASSERT_TRUE(recorder.waitFor("EndStream"));
+        EXPECT_EQ(recorder.words("你好 world"), QStringList({ "你", "好", "world" })) << name.toStdString();
+    }
+
+    SpVoice voice;
+    try {
+        voice.Speak(dir.filePath("missing.txt"), SVSFIsFilename);
+        FAIL() << "spoke a missing file";
+    } catch (const SpError &e) {
+        EXPECT_EQ(e.number(), SpErrorCode::FileNotFound);
+    }
+}

@@ -1,0 +1,228 @@
+#include "SpeechRecorder.h"
+#include "WaveInfo.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace platform;
+
+namespace {
+const QString LongText = QStringLiteral("One two three four five six seven eight nine ten.");
+
+void useEnglish(SpVoice &voice)
+{
+    voice.setVoice(SpObjectToken("gmw/en-US", {}));
+}
+
+QStringList kinds(const QList<RecordedEvent> &events, long stream)
+{
+    QStringList result;
+    for (const RecordedEvent &e : events) {
+        if (e.stream == stream
+            && (e.kind == "StartStream" || e.kind == "VoiceChange" || e.kind == "EndStream"))
+            result.append(e.kind);
+    }
+    return result;
+}
+} // namespace
+
+TEST(SpeechPlayback, ListsTheServersOutputs)
+{
+    SpVoice voice;
+    const SpObjectTokens outputs = voice.GetAudioOutputs();
+    ASSERT_GE(outputs.Count(), 1);
+    EXPECT_EQ(outputs.Item(0).Id(), "speakers");
+    EXPECT_EQ(outputs.Item(0).GetDescription(), "Speakers");
+    voice.setAudioOutput(outputs.Item(0));
+    EXPECT_EQ(voice.AudioOutput(), outputs.Item(0));
+    EXPECT_THROW(voice.setAudioOutput(SpObjectToken("no-such-sink", "Nothing")), SpError);
+}
+
+TEST(SpeechPlayback, SynchronousSpeakReturnsAfterPlayingAndEventsFollow)
+{
+    SpVoice voice;
+    useEnglish(voice);
+    SpeechRecorder recorder(voice);
+    EXPECT_EQ(voice.Speak("Hello there.", SVSFDefault), 1);
+    // Nothing is raised inside Speak; the queued events come when the thread gets to them.
+    EXPECT_TRUE(recorder.events.isEmpty());
+    EXPECT_TRUE(voice.WaitUntilDone(0));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(kinds(recorder.events, 1), QStringList({ "StartStream", "VoiceChange", "EndStream" }));
+    EXPECT_EQ(recorder.words("Hello there."), QStringList({ "Hello", "there" }));
+    EXPECT_EQ(recorder.ofKind("VoiceChange").value(0).text, "English (America)");
+    EXPECT_FALSE(recorder.ofKind("AudioLevel").isEmpty());
+    EXPECT_FALSE(recorder.ofKind("Viseme").isEmpty());
+    // Word events are timed by the audio: later words lie later in the stream.
+    const auto words = recorder.ofKind("Word");
+    ASSERT_EQ(words.size(), 2);
+    EXPECT_GT(words[1].streamPosition, words[0].streamPosition);
+    EXPECT_EQ(words[1].streamPosition % 2, 0);
+}
+
+TEST(SpeechPlayback, QueuesStreamsAndPurgesOrStops)
+{
+    SpVoice voice;
+    useEnglish(voice);
+    SpeechRecorder recorder(voice);
+    const long first = voice.Speak(LongText, SVSFlagsAsync);
+    const long second = voice.Speak("Queued.", SVSFlagsAsync);
+    EXPECT_EQ(second, first + 1);
+    ASSERT_TRUE(recorder.waitFor("Word", 2));
+    EXPECT_FALSE(voice.WaitUntilDone(10));
+
+    const long third = voice.Speak("Instead.", SVSFlagsAsync | SVSFPurgeBeforeSpeak);
+    ASSERT_TRUE(recorder.waitForEnd(third));
+    EXPECT_TRUE(kinds(recorder.events, second).isEmpty());
+    EXPECT_FALSE(kinds(recorder.events, first).contains("EndStream"));
+
+    voice.Speak(LongText, SVSFlagsAsync);
+    ASSERT_TRUE(recorder.waitFor("Word", recorder.ofKind("Word").size() + 1));
+    EXPECT_EQ(voice.Speak(QString(), SVSFPurgeBeforeSpeak), 0);
+    EXPECT_TRUE(voice.WaitUntilDone(0));
+    const qsizetype count = recorder.events.size();
+    QTest::qWait(300);
+    EXPECT_EQ(recorder.events.size(), count);
+}
+
+TEST(SpeechPlayback, PauseHaltsEventsAndResumeContinues)
+{
+    SpVoice voice;
+    useEnglish(voice);
+    SpeechRecorder recorder(voice);
+    voice.setRate(5);
+    const long stream = voice.Speak(LongText, SVSFlagsAsync);
+    ASSERT_TRUE(recorder.waitFor("Word", 2));
+    voice.Pause();
+    QTest::qWait(150);
+    const qsizetype words = recorder.ofKind("Word").size();
+    QTest::qWait(500);
+    EXPECT_EQ(recorder.ofKind("Word").size(), words);
+    EXPECT_LT(words, 10);
+    voice.Resume();
+    ASSERT_TRUE(recorder.waitForEnd(stream));
+    EXPECT_EQ(recorder.ofKind("Word").size(), 10);
+}
+
+TEST(SpeechPlayback, SoundReachesTheOutput)
+{
+    QProcess parec;
+    parec.start(
+        "parec", { "-d", "speakers.monitor", "--format=s16le", "--rate=22050", "--channels=1", "--raw" });
+    ASSERT_TRUE(parec.waitForStarted());
+    QTest::qWait(300);
+    parec.readAllStandardOutput();
+    {
+        SpVoice voice;
+        useEnglish(voice);
+        voice.Speak("Can you hear me now?", SVSFDefault);
+    }
+    QTest::qWait(200);
+    const QByteArray recorded = parec.readAllStandardOutput();
+    parec.kill();
+    parec.waitForFinished();
+    EXPECT_GT(recorded.size(), 22050);
+    EXPECT_GT(rmsOfS16(recorded), 0.01);
+}
+
+TEST(SpeechPlayback, DeviceTakesTheChosenFormat)
+{
+    SpVoice voice;
+    useEnglish(voice);
+    SpeechRecorder recorder(voice);
+    QList<qint64> ends;
+    for (const int type : { SAFT8kHz8BitMono, SAFT48kHz16BitStereo }) {
+        voice.setAllowAudioOutputFormatChangesOnNextSet(false);
+        voice.AudioOutputStream()->Format().setType(type);
+        voice.setAudioOutputStream(voice.AudioOutputStream());
+        EXPECT_EQ(voice.AudioOutputStream()->Format().Type(), type);
+        const long stream = voice.Speak("Format.", SVSFDefault);
+        ASSERT_TRUE(recorder.waitForEnd(stream));
+        ends.append(recorder.ofKind("EndStream").constLast().streamPosition);
+    }
+    // Positions count bytes of the output format: 48 kHz 16-bit stereo is 24 times 8 kHz 8-bit mono.
+    EXPECT_NEAR(double(ends[1]) / double(ends[0]), 24.0, 0.5);
+    EXPECT_THROW(voice.AudioOutputStream()->Format().setType(40), SpError);
+}
+
+TEST(SpeechPlayback, SurvivesRapidSpeakStopPauseCycles)
+{
+    SpVoice voice;
+    SpeechRecorder recorder(voice);
+    for (int i = 0; i < 1000; ++i) {
+        switch (i % 4) {
+        case 0:
+            voice.Speak(LongText, SVSFlagsAsync | SVSFPurgeBeforeSpeak);
+            break;
+        case 1:
+            voice.Pause();
+            break;
+        case 2:
+            voice.Resume();
+            break;
+        default:
+            voice.Speak(QString(), SVSFPurgeBeforeSpeak);
+        }
+        if (i % 50 == 0)
+            QCoreApplication::processEvents();
+    }
+    const long last = voice.Speak("Done.", SVSFlagsAsync);
+    EXPECT_TRUE(recorder.waitForEnd(last));
+    EXPECT_TRUE(voice.WaitUntilDone(5000));
+}
+
+TEST(SpeechVoice, OddTextNeverHangs)
+{
+    QTemporaryDir dir;
+    SpVoice voice;
+    SpeechRecorder recorder(voice);
+    auto file = std::make_shared<SpFileStream>();
+    file->Open(dir.filePath("odd.wav"), SSFMCreateForWrite);
+    voice.setAudioOutputStream(file);
+    const QStringList texts
+        = { QString(""), QString("<"), QString("<<<>>>&&&;"), QString("<voice required=>x</y>"),
+              QString("</rate></rate>"), QString("<?xml version=\"1.0\"?><!-- c --><speak>ok</speak>"),
+              QString(QChar(0xD800)) + "x" + QChar(0) + "y", QString(200, u'<') + QString(200, u'>') };
+    QList<long> streams;
+    for (const QString &text : texts) {
+        streams.append(voice.Speak(text, SVSFlagsAsync | SVSFIsXML));
+        streams.append(voice.Speak(text, SVSFlagsAsync | SVSFIsNotXML));
+    }
+    ASSERT_TRUE(recorder.waitForEnd(streams.constLast(), 30000));
+    for (const long stream : streams)
+        EXPECT_EQ(kinds(recorder.events, stream), QStringList({ "StartStream", "VoiceChange", "EndStream" }))
+            << stream;
+}
+
+TEST(SpeechPlayback, HugeTextStartsAtOnce)
+{
+    SpVoice voice;
+    useEnglish(voice);
+    SpeechRecorder recorder(voice);
+    QString huge;
+    huge.reserve(50 * 1024 * 1024);
+    while (huge.size() < 50 * 1024 * 1024)
+        huge += LongText + u' ';
+    voice.Speak(huge, SVSFlagsAsync | SVSFIsXML);
+    ASSERT_TRUE(recorder.waitFor("Word", 3));
+    EXPECT_EQ(recorder.ofKind("Word")[2].position, 8);
+    voice.Speak(QString(), SVSFPurgeBeforeSpeak);
+    EXPECT_TRUE(voice.WaitUntilDone(5000));
+}
+
+TEST(SpeechPlayback, SettingsAreChecked)
+{
+    SpVoice voice;
+    EXPECT_EQ(voice.Rate(), 0);
+    EXPECT_EQ(voice.Volume(), 100);
+    EXPECT_THROW(voice.setRate(11), SpError);
+    EXPECT_THROW(voice.setVolume(101), SpError);
+    EXPECT_THROW(voice.setVoice(SpObjectToken("no/voice", "None")), SpError);
+    voice.setRate(-10);
+    voice.setVolume(1);
+    EXPECT_EQ(voice.Rate(), -10);
+    EXPECT_EQ(voice.Volume(), 1);
+}
