@@ -112,6 +112,7 @@ struct vxForms::Impl : SubclassOwner
 
     // Instance state.
     QString captionText;
+    QFont captionFont;
     int baseTitleHeight = 31;
     ThemePair pair { Black, Black };
     bool pairSet = false;
@@ -224,7 +225,7 @@ struct vxForms::Impl : SubclassOwner
         scene.iconSize = iconSize;
         scene.maximized = runTime && maximized();
         scene.captionText = captionText;
-        scene.font = q->font();
+        scene.font = captionFont;
         for (int i = 0; i < 3; ++i)
             scene.buttons[i].shown = i == CloseBtn ? closeButton : i == MaxBtn ? maxButton : minButton;
         placeCaptionButtons(scene);
@@ -232,10 +233,10 @@ struct vxForms::Impl : SubclassOwner
 
     void TitleBarHeightSetup()
     {
-        QFont bold = host ? host->font() : q->font();
-        bold.setBold(true);
-        q->setFont(bold);
-        baseTitleHeight = BaseTitleHeight(bold, iconSize);
+        // Only the caption is bold: the frame's own font would pass on to its content.
+        captionFont = host ? host->font() : q->font();
+        captionFont.setBold(true);
+        baseTitleHeight = BaseTitleHeight(captionFont, iconSize);
     }
 
     void DrawTitleBarInitial()
