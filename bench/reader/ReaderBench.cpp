@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -91,6 +92,10 @@ BENCHMARK(BM_AppendLogAcrossTrims)->Iterations(20000)->Unit(benchmark::kMicrosec
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // Creating the window registers component libraries; keep them out of the user's registry.
+    const QTemporaryDir registryFolder;
+    qputenv("SPEAKDESK_COMPONENT_REGISTRY",
+        registryFolder.filePath(QStringLiteral("components.json")).toLocal8Bit());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -29,17 +29,21 @@ ChildRun runRead(const QProcessEnvironment &environment)
     return run;
 }
 
-QProcessEnvironment offscreen()
+// The real program on the offscreen platform, registering its components in a registry of its own.
+QProcessEnvironment offscreen(const QTemporaryDir &registryFolder)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("SPEAKDESK_COMPONENT_REGISTRY"),
+        registryFolder.filePath(QStringLiteral("components.json")));
     return environment;
 }
 
 TEST(ReadStartup, MissingEngineShowsOnlyTheFailureBoxAndEnds)
 {
     QTemporaryDir emptyEngineData;
-    QProcessEnvironment environment = offscreen();
+    QTemporaryDir registryFolder;
+    QProcessEnvironment environment = offscreen(registryFolder);
     environment.insert(QStringLiteral("ESPEAK_DATA_PATH"), emptyEngineData.path());
     const ChildRun run = runRead(environment);
 
@@ -59,7 +63,8 @@ TEST(ReadStartup, MissingEngineShowsOnlyTheFailureBoxAndEnds)
 
 TEST(ReadStartup, WithoutAudioServerTheOutputListIsDisabledAndTheRestWorks)
 {
-    QProcessEnvironment environment = offscreen();
+    QTemporaryDir registryFolder;
+    QProcessEnvironment environment = offscreen(registryFolder);
     environment.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:/nonexistent/pulse/native"));
     const ChildRun run = runRead(environment);
 

@@ -7,11 +7,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -22,6 +25,22 @@ namespace {
 
 const QString PauseCaption = QStringLiteral("暂停朗读");
 const QString ResumeCaption = QStringLiteral("继续朗读");
+
+// Window creation registers component libraries; they go to a registry of this test program's own.
+class IsolatedComponentRegistry : public ::testing::Environment
+{
+public:
+    void SetUp() override { qputenv("SPEAKDESK_COMPONENT_REGISTRY", path().toLocal8Bit()); }
+    static QString path() { return folder().filePath(QStringLiteral("components.json")); }
+
+private:
+    static QTemporaryDir &folder()
+    {
+        static QTemporaryDir instance;
+        return instance;
+    }
+};
+const auto *const componentRegistry = ::testing::AddGlobalTestEnvironment(new IsolatedComponentRegistry);
 
 class ReaderWindow : public ::testing::Test
 {
@@ -127,6 +146,14 @@ TEST_F(ReaderWindow, LoadFillsListsFromTheEngineAndStartsIdle)
     EXPECT_FALSE(window->Paused());
     EXPECT_TRUE(logLines().isEmpty()) << logLines().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(Maintxt()->toPlainText(), QStringLiteral("请在此输入你要阅读的文本！\n"));
+}
+
+TEST_F(ReaderWindow, CreationRegistersTheDictionaryControlFromTheProgramFolder)
+{
+    QFile registry(IsolatedComponentRegistry::path());
+    ASSERT_TRUE(registry.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(registry.readAll().contains(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Wordvault.ocx")).toUtf8()));
 }
 
 TEST_F(ReaderWindow, SecondStartBeginsFromTheSameDefaults)
