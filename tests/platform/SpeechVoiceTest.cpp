@@ -1,9 +1,38 @@
 #include "SpeechRecorder.h"
 
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 using namespace platform;
+
+namespace {
+constexpr char ChildVariable[] = "SPEAKDESK_SPEECH_TEST_CHILD";
+
+// Runs one test of this program in a child process with changed surroundings; the test does
+// its real checks only there.
+int runInChild(const char *test, const QStringList &environment)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(ChildVariable, "1");
+    for (const QString &setting : environment)
+        env.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=%1").arg(test) });
+    if (!child.waitForFinished(30000))
+        return -1;
+    return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
+}
+
+bool inChild()
+{
+    return qEnvironmentVariableIsSet(ChildVariable);
+}
+} // namespace
 
 TEST(SpeechVoice, ListsMandarinFirstAndEnglish)
 {
@@ -15,24 +44,74 @@ TEST(SpeechVoice, ListsMandarinFirstAndEnglish)
     EXPECT_EQ(voice.Voice(), voices.Item(0));
     bool english = false;
     for (long i = 0; i < voices.Count(); ++i)
-        english = english || voices.Item(i).GetDescription() == "English (America)";
+        english = english
+            || (voices.Item(i).GetDescription() == "English (America)" && voices.Item(i).Id() == "gmw/en-US");
     EXPECT_TRUE(english);
     EXPECT_THROW(voices.Item(voices.Count()), SpError);
     EXPECT_THROW(voices.Item(-1), SpError);
 }
 
-TEST(SpeechVoice, SpeaksAsyncWithWordEvents)
+TEST(SpeechVoice, DefaultVoiceIsASetting)
 {
-    SpVoice voice;
-    SpeechRecorder recorder(voice);
-    const QString text = "Hello brave new world.";
-    for (long i = 0; i < voice.GetVoices().Count(); ++i) {
-        if (voice.GetVoices().Item(i).Id() == "gmw/en-US")
-            voice.setVoice(voice.GetVoices().Item(i));
+    if (!inChild()) {
+        EXPECT_EQ(runInChild("SpeechVoice.DefaultVoiceIsASetting", { "SPEAKDESK_DEFAULT_VOICE=en-us" }), 0);
+        return;
     }
+    SpVoice voice;
+    EXPECT_EQ(voice.GetVoices().Item(0).Id(), "gmw/en-US");
+}
+
+TEST(SpeechVoice, WithoutAnAudioServerSpeechStillRaisesItsEvents)
+{
+    if (!inChild()) {
+        EXPECT_EQ(runInChild("SpeechVoice.WithoutAnAudioServerSpeechStillRaisesItsEvents",
+                      { "PULSE_SERVER=unix:/nonexistent/pulse/native" }),
+            0);
+        return;
+    }
+    SpVoice voice;
+    EXPECT_EQ(voice.GetAudioOutputs().Count(), 0);
+    voice.setVoice(SpObjectToken("gmw/en-US", {}));
+    SpeechRecorder recorder(voice);
+    const QString text = "Still here.";
+    const auto started = std::chrono::steady_clock::now();
     const long stream = voice.Speak(text, SVSFlagsAsync);
     ASSERT_TRUE(recorder.waitForEnd(stream));
-    EXPECT_EQ(recorder.words(text), QStringList({ "Hello", "brave", "new", "world" }));
-    for (const auto &e : recorder.events)
-        qDebug() << e.kind << e.stream << e.streamPosition << e.position << e.length << e.text;
+    EXPECT_EQ(recorder.words(text), QStringList({ "Still", "here" }));
+    // The speech took about as long as hearing it would have.
+    EXPECT_GT(recorder.ofKind("EndStream").constLast().at - started, std::chrono::milliseconds(500));
+}
+
+TEST(SpeechVoice, WithoutEngineDataTheVoiceCannotBeCreated)
+{
+    if (!inChild()) {
+        QTemporaryDir empty;
+        EXPECT_EQ(runInChild("SpeechVoice.WithoutEngineDataTheVoiceCannotBeCreated",
+                      { "ESPEAK_DATA_PATH=" + empty.path() }),
+            0);
+        return;
+    }
+    try {
+        SpVoice voice;
+        FAIL() << "a voice without engine data";
+    } catch (const SpError &e) {
+        EXPECT_EQ(e.number(), SpErrorCode::EngineUnavailable);
+        EXPECT_TRUE(e.description().contains(qEnvironmentVariable("ESPEAK_DATA_PATH")));
+    }
+}
+
+TEST(SpObjectTokenCategory, ReadsTheSamplesFolderWhenOneIsConfigured)
+{
+    const QByteArray saved = qgetenv("SPEAKDESK_SPEECH_SDK_PATH");
+    SpObjectTokenCategory category;
+    EXPECT_THROW(category.GetDataKey(0), SpError);
+    EXPECT_THROW(category.SetId("HKEY_LOCAL_MACHINE\\SOFTWARE\\Other", false), SpError);
+    category.SetId("HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Speech", false);
+
+    qunsetenv("SPEAKDESK_SPEECH_SDK_PATH");
+    EXPECT_THROW(category.GetDataKey(0).GetStringValue("SDKPath"), SpError);
+    qputenv("SPEAKDESK_SPEECH_SDK_PATH", "/opt/speech/");
+    EXPECT_EQ(category.GetDataKey(0).GetStringValue("SDKPath"), "/opt/speech/");
+    EXPECT_THROW(category.GetDataKey(0).GetStringValue("Other"), SpError);
+    qputenv("SPEAKDESK_SPEECH_SDK_PATH", saved);
 }
