@@ -166,7 +166,6 @@ void FrameSubclasser::sc_UnSubclass(HWND hWnd)
         zReport(QStringLiteral("sc_UnSubclass"), QStringLiteral("Window handle isn't subclassed"));
         return;
     }
-    SubclassBlock *const saved = m_current;
     if (SubclassBlock *block = zMap_hWnd(hWnd)) {
         block->releasePending = true;
         zDelMsg(ALL_MESSAGES, block->before);
@@ -174,7 +173,6 @@ void FrameSubclasser::sc_UnSubclass(HWND hWnd)
     }
     const QString key = keyOf(hWnd);
     std::erase_if(*m_blockMap, [&key](const auto &entry) { return entry.first == key; });
-    m_current = saved;
 }
 
 void FrameSubclasser::sc_UnSubclassAll()
@@ -187,13 +185,11 @@ void FrameSubclasser::sc_UnSubclassAll()
         if (it->second)
             sc_UnSubclass(it->second->hWnd);
     m_blockMap.reset();
-    m_current = nullptr;
 }
 
 template <typename Change>
 void FrameSubclasser::changeTables(HWND hWnd, int when, const char *routine, Change change)
 {
-    SubclassBlock *const saved = m_current;
     try {
         if (SubclassBlock *block = zMap_hWnd(hWnd)) {
             if (when & MSG_BEFORE)
@@ -204,7 +200,6 @@ void FrameSubclasser::changeTables(HWND hWnd, int when, const char *routine, Cha
     } catch (const std::exception &failure) {
         m_control.subclassFailure(QLatin1String(routine), QString::fromLocal8Bit(failure.what()));
     }
-    m_current = saved;
 }
 
 void FrameSubclasser::sc_AddMsg(HWND hWnd, std::int32_t msg, int when)
@@ -219,30 +214,24 @@ void FrameSubclasser::sc_DelMsg(HWND hWnd, std::int32_t msg, int when)
 
 LRESULT FrameSubclasser::sc_CallOriginal(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    SubclassBlock *const saved = m_current;
     SubclassBlock *block = zMap_hWnd(hWnd);
-    m_current = saved;
     if (!block)
         return 0;
-    // Keep the block alive even if the original procedure unsubclasses the window.
+    // A copy: unsubclassing from inside the original procedure may release the block.
     const platform::WindowProc original = block->original;
     return platform::callWindowProc(original, hWnd, msg, wParam, lParam);
 }
 
 std::int32_t FrameSubclasser::sc_UserParam(HWND hWnd)
 {
-    SubclassBlock *const saved = m_current;
     SubclassBlock *block = zMap_hWnd(hWnd);
-    m_current = saved;
     return block ? block->userParam : 0;
 }
 
 void FrameSubclasser::sc_UserParam(HWND hWnd, std::int32_t value)
 {
-    SubclassBlock *const saved = m_current;
     if (SubclassBlock *block = zMap_hWnd(hWnd))
         block->userParam = value;
-    m_current = saved;
 }
 
 MessageTable FrameSubclasser::messageTable(HWND hWnd, int when) const
@@ -275,8 +264,7 @@ SubclassBlock *FrameSubclasser::zMap_hWnd(HWND hWnd)
         zReport(QStringLiteral("zMap_hWnd"), QStringLiteral("Window handle isn't subclassed"));
         return nullptr;
     }
-    m_current = block.get();
-    return m_current;
+    return block.get();
 }
 
 void FrameSubclasser::zAddMsg(std::int32_t msg, MessageTable &table)

@@ -89,7 +89,6 @@ private:
     SubclassOwner &m_control;
     // Keyed "h" + handle, in subclassing order; absent until the first sc_Subclass.
     std::optional<std::vector<std::pair<QString, std::shared_ptr<SubclassBlock>>>> m_blockMap;
-    SubclassBlock *m_current = nullptr;
 };
 
 } // namespace controls

@@ -395,3 +395,49 @@ TEST_F(Frame, CaptionEndsInDotsWhenNarrow)
             ASSERT_NE(platform::fromQColor(narrow.pixelColor(x, y)), darkShade(frame->BarDark()))
                 << x << "," << y;
 }
+
+TEST_F(Frame, KeyboardMoveHoldsTheMouseUntilTheNextPress)
+{
+    load();
+    frame->MnuSyst(1)->trigger();
+    EXPECT_EQ(QCursor::pos(), host->mapToGlobal(QPoint(200, 16)));
+    EXPECT_EQ(host->cursor().shape(), Qt::SizeAllCursor);
+    EXPECT_EQ(QWidget::mouseGrabber(), frame);
+    QTest::mousePress(frame, Qt::LeftButton, {}, QPoint(100, 100));
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    EXPECT_EQ(host->cursor().shape(), Qt::ArrowCursor);
+    QTest::mouseRelease(frame, Qt::LeftButton, {}, QPoint(100, 100));
+}
+
+TEST_F(Frame, StoredMaximizedTakesTheWorkAreaWhenTheWindowMoves)
+{
+    load({ { "WindowState", 2 } });
+    host->move(host->pos() + QPoint(3, 2));
+    EXPECT_EQ(host->geometry(), platform::desktopWorkArea(host.get()));
+    EXPECT_TRUE(frame->MnuSyst(0)->isEnabled());
+    EXPECT_FALSE(frame->MnuSyst(4)->isEnabled());
+    EXPECT_EQ(frame->geometry(), host->rect());
+    // The maximize button now shows the restore glyph and its tooltip.
+    QTest::mouseMove(frame, centre(MaxBtn));
+    EXPECT_EQ(frame->toolTip(), QStringLiteral("向下还原"));
+}
+
+TEST_F(Frame, MinimizeButtonMinimizesTheWindow)
+{
+    load();
+    QTest::mouseClick(frame, Qt::LeftButton, {}, centre(MinBtn));
+    EXPECT_TRUE(host->windowState() & Qt::WindowMinimized);
+    EXPECT_EQ(frame->WindowState(), 0) << "the property keeps its value";
+}
+
+TEST_F(Frame, IconSizeRaisesTheBarAndMovesTheContent)
+{
+    auto *top = new QLabel(QStringLiteral("上"), frame);
+    top->move(10, 51);
+    load();
+    EXPECT_EQ(top->y(), 51);
+    frame->setIconSize(32);
+    EXPECT_EQ(frame->TitleHeight(), 47);
+    EXPECT_EQ(top->y(), 67);
+    EXPECT_EQ(host->height(), 316);
+}
