@@ -29,9 +29,6 @@ public:
     virtual void idle() { }
     // Wakes a blocked write so it can see its abort condition.
     virtual void wake() { }
-    // Whether a played position follows a real or simulated clock (false: as written).
-    virtual bool isPaced() const { return true; }
-
     // While a stream is being written, more audio is coming: an event at the last position
     // written waits for the audio after it rather than firing before the sound starts.
     void setStreaming(bool streaming) { m_streaming = streaming; }

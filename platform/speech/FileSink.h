@@ -30,7 +30,6 @@ public:
     qint64 playedPosition() override { return m_written; }
     void flush() override { }
     void setPaused(bool) override { }
-    bool isPaced() const override { return false; }
 
 private:
     std::shared_ptr<SpFileStream::Writer> m_writer;
