@@ -739,7 +739,6 @@ struct vxForms::Impl : SubclassOwner
             resizeTo(at);
         } else if (pressedButton == -1 && inTitleBar && canMove && !inButtonStrip(at.x())) {
             startDrag(global);
-            return;
         }
         restoreRect = formRectTwips();
     }

@@ -3,15 +3,14 @@
 //   gallery --png FILE   writes the picture to FILE and exits
 
 #include <FormData.h>
-#include <WindowMessages.h>
-#include <vxForms.h>
-
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QTextStream>
+#include <WindowMessages.h>
+#include <vxForms.h>
 
 namespace {
 
@@ -42,10 +41,9 @@ QWidget *framedCell(int style, int theme, bool active, QWidget *parent)
     auto *content = new QLabel(QStringLiteral("请在此输入你要阅读的文本！"), frame);
     content->move(12, 60);
     frame->Load(platform::PropertyBag(QVariantMap { { QStringLiteral("ThemeColor"), theme },
-                                                    { QStringLiteral("Style"), style },
-                                                    { QStringLiteral("BorderStyle"), 0 } }));
+        { QStringLiteral("Style"), style }, { QStringLiteral("BorderStyle"), 0 } }));
     platform::sendMessage(platform::windowHandle(host), platform::WM_ACTIVATE,
-                          active ? platform::WA_ACTIVE : platform::WA_INACTIVE, 0);
+        active ? platform::WA_ACTIVE : platform::WA_INACTIVE, 0);
     return host;
 }
 
@@ -57,14 +55,18 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("gallery"));
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption png(QStringLiteral("png"), QStringLiteral("Write the picture to <file> and exit."),
-                                 QStringLiteral("file"));
+    const QCommandLineOption png(QStringLiteral("png"),
+        QStringLiteral("Write the picture to <file> and exit."), QStringLiteral("file"));
     parser.addOption(png);
     parser.process(app);
 
+    // The gallery's own window wears the frame as the reader's window does.
     QWidget window;
-    window.setWindowTitle(QStringLiteral("Skinned controls"));
-    auto *grid = new QGridLayout(&window);
+    window.setWindowTitle(QStringLiteral("控件样式 Skinned controls      Morlenta"));
+    window.setWindowIcon(sampleIcon());
+    auto *frame = new controls::vxForms(&window);
+    auto *sheet = new QWidget(frame);
+    auto *grid = new QGridLayout(sheet);
     grid->setSpacing(8);
     for (int style = 0; style < 6; ++style)
         grid->addWidget(new QLabel(QStringLiteral("Style %1").arg(style)), 0, style + 1, Qt::AlignCenter);
@@ -72,11 +74,19 @@ int main(int argc, char **argv)
     for (int theme = 0; theme < 7; ++theme, ++row) {
         grid->addWidget(new QLabel(QString::fromUtf8(themeNames[theme])), row, 0);
         for (int style = 0; style < 6; ++style)
-            grid->addWidget(framedCell(style, theme, true, &window), row, style + 1);
+            grid->addWidget(framedCell(style, theme, true, sheet), row, style + 1);
     }
     grid->addWidget(new QLabel(QStringLiteral("0 inactive")), row, 0);
     for (int style = 0; style < 6; ++style)
-        grid->addWidget(framedCell(style, 0, false, &window), row, style + 1);
+        grid->addWidget(framedCell(style, 0, false, sheet), row, style + 1);
+    sheet->adjustSize();
+    sheet->move(6, 0);
+    // Loading puts the sheet 20 pixels below the title bar and grows the window to match.
+    window.resize(sheet->width() + 12, sheet->height() + 6);
+    frame->Load(platform::PropertyBag(QVariantMap { { QStringLiteral("Style"), 5 },
+        { QStringLiteral("ColorFrom"), QStringLiteral("&HC0C0FF") }, { QStringLiteral("BorderStyle"), 0 },
+        { QStringLiteral("MaxButton"), false },
+        { QStringLiteral("CustomBackColor"), QStringLiteral("&HEDE9EB") } }));
 
     window.show();
     if (!parser.isSet(png))
