@@ -84,12 +84,32 @@ HWND nearestWindowWithHandle(const QWidget *widget)
     return 0;
 }
 
+bool isTranslated(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::Enter:
+    case QEvent::MouseMove:
+    case QEvent::Leave:
+    case QEvent::Move:
+    case QEvent::WindowActivate:
+    case QEvent::WindowDeactivate:
+    case QEvent::ApplicationPaletteChange:
+    case QEvent::ThemeChange:
+    case QEvent::StyleChange:
+    case QEvent::Close:
+        return true;
+    default:
+        return false;
+    }
+}
+
 class MessageTranslator : public QObject
 {
 public:
     bool eventFilter(QObject *object, QEvent *event) override
     {
-        if (!object->isWidgetType() || isPassedToQt(event))
+        // Every event of the application passes here: leave the others at once.
+        if (!isTranslated(event->type()) || !object->isWidgetType() || isPassedToQt(event))
             return false;
         auto *widget = static_cast<QWidget *>(object);
         const HWND hWnd = findWindowHandle(widget);
