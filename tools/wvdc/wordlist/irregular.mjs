@@ -202,5 +202,31 @@ export const IRREGULAR_PLURALS = {
 export const IRREGULAR_FORMS = [
   ['am', 'be', '的第一人称单数现在式'], ['is', 'be', '的第三人称单数现在式'], ['are', 'be', '的复数现在式'],
   ['were', 'be', '的复数过去式'], ['being', 'be', '的现在分词'], ['has', 'have', '的第三人称单数'],
-  ['does', 'do', '的第三人称单数'], ['goes', 'go', '的第三人称单数'],
+  ['does', 'do', '的第三人称单数'], ['goes', 'go', '的第三人称单数'], ['lied', 'lie', '（说谎）的过去式和过去分词'],
 ];
+
+// Comparative and superlative forms no rule makes.
+export const IRREGULAR_COMPARISONS = {
+  good: ['better', 'best'], bad: ['worse', 'worst'], far: ['farther', 'farthest'],
+  little: ['less', 'least'], many: ['more', 'most'], much: ['more', 'most'],
+};
+
+// Function words and contractions that CC-CEDICT never gives as a gloss of their own, with
+// meanings written for this dictionary.
+export const FUNCTION_WORDS = {
+  would: '会；将；愿意', could: '能；可以；可能', should: '应该；应当', might: '可能；也许', must: '必须；一定',
+  shall: '将；应该', something: '某事；某物；东西', someone: '某人；有人', somebody: '某人；有人',
+  anybody: '任何人', anyone: '任何人', anything: '任何事；任何东西', anymore: '再也；不再', anyway: '无论如何；反正',
+  themselves: '他们自己；她们自己；它们自己', himself: '他自己', herself: '她自己', itself: '它自己',
+  myself: '我自己', yourself: '你自己', yourselves: '你们自己', ourselves: '我们自己',
+  whose: '谁的', whom: '谁', upon: '在…上；在…之后', due: '到期的；应付的；由于', nor: '也不', onto: '到…上',
+  apart: '分开；相距', whatever: '无论什么', whoever: '无论谁', wherever: '无论哪里', whenever: '无论何时',
+  "don't": '不；别（do not）', "doesn't": '不（does not）', "didn't": '没有（did not）', "can't": '不能（cannot）',
+  "won't": '不会（will not）', "isn't": '不是（is not）', "aren't": '不是（are not）', "wasn't": '不是（was not）',
+  "weren't": '不是（were not）', "haven't": '没有（have not）', "hasn't": '没有（has not）', "hadn't": '没有（had not）',
+  "couldn't": '不能（could not）', "wouldn't": '不会（would not）', "shouldn't": '不应该（should not）',
+  "i'm": '我是（I am）', "you're": '你是（you are）', "it's": '它是（it is）', "that's": '那是（that is）',
+  "let's": '让我们（let us）', "i'll": '我将（I will）', "i've": '我已经（I have）', "i'd": '我会；我曾（I would; I had）',
+  gonna: '将要（going to）', wanna: '想要（want to）', gotta: '必须（got to）', gimme: '给我（give me）',
+  kinda: '有点（kind of）', outta: '出去（out of）', alright: '好；行；没问题', okay: '好；行；可以',
+};

@@ -4,7 +4,7 @@
 import { createRequire } from 'node:module';
 import { writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { IRREGULAR_FORMS, IRREGULAR_VERBS, IRREGULAR_PLURALS } from './irregular.mjs';
+import { FUNCTION_WORDS, IRREGULAR_COMPARISONS, IRREGULAR_FORMS, IRREGULAR_VERBS, IRREGULAR_PLURALS } from './irregular.mjs';
 
 const [modules, output] = process.argv.slice(2);
 if (!modules || !output) {
@@ -37,7 +37,14 @@ for (const line of leiden.split('\n')) {
   const comma = line.lastIndexOf(',');
   if (comma > 0) chineseFrequency.set(line.slice(0, comma), Number(line.slice(comma + 1)) || 0);
 }
-const englishWords = new Set(subtlex.map((entry) => entry.word.toLowerCase()));
+const englishCount = new Map();
+for (const { word, count } of subtlex) {
+  const key = word.toLowerCase();
+  englishCount.set(key, (englishCount.get(key) ?? 0) + count);
+}
+const englishWords = new Set(englishCount.keys());
+// A derived form is rarer than its base; "corner" is no comparative of "corn".
+const rarerThan = (form, base) => (englishCount.get(form) ?? 0) <= (englishCount.get(base) ?? 0);
 
 // Glosses that name no English equivalent.
 const NOISE = [
@@ -46,6 +53,7 @@ const NOISE = [
   /^(Japanese|Korean|Cantonese|Taiwanese|Hokkien|Wu dialect)\b/i, /^radical/i, /^(one of|name of)/i,
   /^phonetic/i, /^(interjection|particle)\b/i, /^\(?onom/i, /^(euphemism|euph\.)/i, /^(slang|Internet slang)\b/i,
 ];
+const PREPOSITIONS = new Set(['to', 'of', 'in', 'on', 'at', 'with', 'for', 'from', 'about', 'into', 'up', 'out']);
 const FILLER = new Set(['sb', 'sth', "sb's", "one's", 'oneself', 'someone', 'something', 'etc']);
 
 // The English headwords a gloss offers: the gloss itself when it is a short plain phrase.
@@ -56,10 +64,16 @@ function headwordsOf(gloss) {
     part = part.replace(/\([^()]*\)/g, ' ').replace(/\([^()]*\)/g, ' ');
     part = part.replace(/["“”]/g, '').replace(/\s+/g, ' ').trim();
     part = part.replace(/^((to be|to|a|an|the) )+(?=\S)/i, '').replace(/[.,!?]+$/, '');
-    const words = part.split(' ').filter((w) => !FILLER.has(w.toLowerCase()));
+    const all = part.split(' ');
+    // "sb", "sth" and the like only stand in for an object; alone they are the word itself.
+    const words = all.length > 1 ? all.filter((w) => !FILLER.has(w.toLowerCase())) : all;
     if (words.length === 0 || words.length > 3) continue;
     const phrase = words.join(' ');
-    if (/^[A-Za-z][A-Za-z'-]*( [A-Za-z][A-Za-z'-]*)*$/.test(phrase) && !/['-]$/.test(phrase)) found.push(phrase);
+    if (/^[A-Za-z][A-Za-z'-]*( [A-Za-z][A-Za-z'-]*)*$/.test(phrase) && !/['-]$/.test(phrase)) {
+      found.push(phrase);
+      // "belong to", "depend on": the verb alone is what a reader looks up.
+      if (words.length === 2 && PREPOSITIONS.has(words[1].toLowerCase())) found.push(words[0]);
+    }
   }
   return found;
 }
@@ -116,7 +130,7 @@ for (const [key, entry] of entries) list.set(key, [spellingOf(key, entry), meani
 
 // Inflected forms, so "apples" and "ran" find a meaning. Regular forms are kept only when
 // they are real English words, which rules out forms like "happys".
-const VOWEL = /[aeiou]/;
+const VOWEL = /[aeiouy]/;
 const doubles = (w) => /^[^aeiou]*[aeiou][^aeiouwxy]$/.test(w);
 function plural(w) {
   if (/(s|x|z|ch|sh)$/.test(w) || (/[^aeiou]o$/.test(w) && englishWords.has(w + 'es'))) return w + 'es';
@@ -134,6 +148,21 @@ function presentParticiple(w) {
   return doubles(w) ? w + w.at(-1) + 'ing' : w + 'ing';
 }
 
+function compared(w, ending) {
+  if (w.endsWith('e')) return w + ending.slice(1);
+  if (/[^aeiou]y$/.test(w)) return w.slice(0, -1) + 'i' + ending;
+  return doubles(w) ? w + w.at(-1) + ending : w + ending;
+}
+function adverb(w) {
+  if (/[^aeiou]y$/.test(w)) return w.slice(0, -1) + 'ily';
+  if (/le$/.test(w)) return w.slice(0, -1) + 'y';
+  if (w.endsWith('ic')) return w + 'ally';
+  return w + 'ly';
+}
+function britishSpellings(w) {
+  return [w.replace(/or$/, 'our'), w.replace(/er$/, 're'), w.replace(/ize$/, 'ise')].filter((b) => b !== w);
+}
+
 const forms = []; // [form, base, label]
 for (const [key, entry] of entries) {
   if (!/^[a-z]{2,}$/.test(key) || !VOWEL.test(key)) continue;
@@ -141,6 +170,13 @@ for (const [key, entry] of entries) {
   const sLabel = entry.verb && entry.other ? '的复数；第三人称单数' : entry.verb ? '的第三人称单数' : '的复数';
   if (Object.hasOwn(IRREGULAR_PLURALS, key)) forms.push([IRREGULAR_PLURALS[key], key, '的复数']);
   else forms.push([plural(key), key, sLabel]);
+  if (entry.other) {
+    if (!Object.hasOwn(IRREGULAR_COMPARISONS, key)) {
+      const derivedForms = [[compared(key, 'er'), '的比较级'], [compared(key, 'est'), '的最高级'], [adverb(key), '的副词'],
+        ...britishSpellings(key).map((british) => [british, '的英式拼写'])];
+      for (const [form, label] of derivedForms) if (rarerThan(form, key)) forms.push([form, key, label]);
+    }
+  }
   if (!entry.verb) continue;
   if (irregular) {
     const [pastForm, participle] = irregular;
@@ -152,16 +188,23 @@ for (const [key, entry] of entries) {
   forms.push([presentParticiple(key), key, '的现在分词']);
 }
 forms.unshift(...IRREGULAR_FORMS);
+for (const [base, [comparative, superlative]] of Object.entries(IRREGULAR_COMPARISONS)) {
+  if (list.has(base)) forms.unshift([comparative, base, '的比较级'], [superlative, base, '的最高级']);
+}
 const derived = new Set();
 for (const [form, base, label] of forms) {
-  const certain = IRREGULAR_FORMS.some(([f]) => f === form) ||
-    Object.hasOwn(IRREGULAR_VERBS, base) || Object.hasOwn(IRREGULAR_PLURALS, base);
+  const certain = IRREGULAR_FORMS.some(([f]) => f === form) || Object.hasOwn(IRREGULAR_VERBS, base) ||
+    Object.hasOwn(IRREGULAR_PLURALS, base) || Object.hasOwn(IRREGULAR_COMPARISONS, base);
   if (derived.has(form) || (!certain && (list.has(form) || !englishWords.has(form)))) continue;
   const meaning = `${list.get(base)[1]}（${base}${label}）`;
   // A form that is also a word of its own (like "are", a unit of area) keeps that sense too.
   const own = list.has(form) ? '；' + list.get(form)[1] : '';
   list.set(form, [form, meaning + own]);
   derived.add(form);
+}
+
+for (const [word, meaning] of Object.entries(FUNCTION_WORDS)) {
+  if (!list.has(word)) list.set(word, [word, meaning]);
 }
 
 const lines = [...list.keys()].sort().map((key) => list.get(key).join('\t'));
