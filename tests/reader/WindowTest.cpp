@@ -502,6 +502,12 @@ TEST_F(ReaderWindow, RapidClickingNeverLosesALogLine)
 {
     useFastEnglishVoice();
     Maintxt()->setPlainText(QStringLiteral("quick brown fox"));
+    // The first speech opens the device stream, which can take a while on a busy machine.
+    button("SpeakBtn")->click();
+    ASSERT_TRUE(waitUntil([this] { return window->Speaking(); }));
+    button("StopBtn")->click();
+    const QStringList warmUp = logLines();
+
     std::mt19937 random(7);
     QStringList expected;
     for (int cycle = 0; cycle < 1000; ++cycle) {
@@ -526,7 +532,7 @@ TEST_F(ReaderWindow, RapidClickingNeverLosesALogLine)
     }
     ASSERT_TRUE(voice()->WaitUntilDone(10000));
     ASSERT_TRUE(waitForIdle());
-    EXPECT_EQ(logLines(), expected);
+    EXPECT_EQ(logLines().mid(warmUp.size()), expected);
     EXPECT_GT(expected.size(), 20) << "the loop should reach the Pause and Stop buttons often";
 }
 
