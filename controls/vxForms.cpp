@@ -8,6 +8,7 @@
 #include <FormData.h>
 #include <MessageBox.h>
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QCursor>
 #include <QKeyEvent>
@@ -335,22 +336,33 @@ struct vxForms::Impl : SubclassOwner
 
     void ApplyBackgroundToControls(Colour colour)
     {
-        guard(QStringLiteral("ApplyBackgroundToControls"), [&] {
-            const QColor c = platform::toQColor(colour);
-            for (QWidget *control : form().findChildren<QWidget *>()) {
-                if (control == q || control->isWindow() || control->backgroundRole() == QPalette::Base)
-                    continue;
-                if (control->objectName() == QLatin1String("m_picRight")
-                    || control->objectName() == QLatin1String("m_picBottom"))
-                    continue;
+        guard(QStringLiteral("ApplyBackgroundToControls"),
+            [&] { recolour(form(), platform::toQColor(colour)); });
+    }
+
+    // The host's controls, not the parts Qt builds them from: a scroll area's viewport and
+    // scroll bars stay as they are.
+    void recolour(QWidget &parent, const QColor &colour)
+    {
+        for (QObject *child : parent.children()) {
+            auto *control = qobject_cast<QWidget *>(child);
+            if (!control || control->isWindow() || control->objectName() == QLatin1String("m_picRight")
+                || control->objectName() == QLatin1String("m_picBottom"))
+                continue;
+            auto *scrollArea = qobject_cast<QAbstractScrollArea *>(control);
+            const QWidget *face = scrollArea ? scrollArea->viewport() : control;
+            // Controls on the system window-background colour (text boxes, lists) keep it.
+            if (control != q && face->backgroundRole() != QPalette::Base) {
                 QPalette palette = control->palette();
-                palette.setColor(QPalette::Window, c);
+                palette.setColor(QPalette::Window, colour);
                 if (qobject_cast<QAbstractButton *>(control))
-                    palette.setColor(QPalette::Button, c);
+                    palette.setColor(QPalette::Button, colour);
                 control->setPalette(palette);
                 control->setAutoFillBackground(true);
             }
-        });
+            if (!scrollArea)
+                recolour(*control, colour);
+        }
     }
 
     // --- caption buttons, menu -------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QSpontaneKeyEvent>
 #include <QTest>
@@ -440,4 +441,38 @@ TEST_F(Frame, IconSizeRaisesTheBarAndMovesTheContent)
     EXPECT_EQ(frame->TitleHeight(), 47);
     EXPECT_EQ(top->y(), 67);
     EXPECT_EQ(host->height(), 316);
+}
+
+TEST_F(Frame, RaisesMouseEventsWithButtonAndShiftCodes)
+{
+    load();
+    QSignalSpy down(frame, &vxForms::MouseDown);
+    QSignalSpy up(frame, &vxForms::MouseUp);
+    QSignalSpy clicked(frame, &vxForms::Click);
+    QTest::mouseClick(frame, Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier, QPoint(120, 150));
+    ASSERT_EQ(down.count(), 1);
+    EXPECT_EQ(down[0][0].toInt(), 2);
+    EXPECT_EQ(down[0][1].toInt(), 3);
+    EXPECT_EQ(down[0][2].toFloat(), 120.0f);
+    EXPECT_EQ(down[0][3].toFloat(), 150.0f);
+    EXPECT_EQ(up.count(), 1);
+    EXPECT_EQ(clicked.count(), 1);
+}
+
+TEST_F(Frame, ChangeAllBackgroundsRecoloursTheHostsControls)
+{
+    auto *label = new QLabel(QStringLiteral("声音选择："), frame);
+    auto *text = new QPlainTextEdit(frame);
+    label->move(10, 60);
+    text->move(10, 90);
+    const QColor textBackground = text->palette().color(text->backgroundRole());
+    load({ { "ThemeColor", 0 }, { "BackColorStyle", 2 }, { "CustomBackColor", "&HEDE9EB" } });
+    frame->setChangeAllBackgrounds(true);
+    EXPECT_EQ(platform::fromQColor(label->palette().color(QPalette::Window)), 0xEDE9EB);
+    EXPECT_TRUE(label->autoFillBackground());
+    EXPECT_EQ(text->palette().color(text->backgroundRole()), textBackground)
+        << "window-background controls stay";
+    EXPECT_EQ(pixel(QPoint(350, 250)), 0xEDE9EB) << "the frame's own background";
+    frame->setBackColorStyle(1);
+    EXPECT_EQ(platform::fromQColor(label->palette().color(QPalette::Window)), frame->BarLight());
 }
