@@ -3,6 +3,7 @@
 #include "SpError.h"
 
 #include <QDir>
+#include <atomic>
 #include <espeak-ng/speak_lib.h>
 #include <mutex>
 
@@ -11,7 +12,7 @@ namespace platform::espeak {
 namespace {
 // The engine is one global object inside the library and is not thread-safe.
 std::mutex engineMutex;
-bool started = false;
+std::atomic<bool> started = false;
 
 // Milliseconds of audio per callback: small, so the first sound reaches the device quickly.
 constexpr int CallbackMilliseconds = 40;
@@ -95,22 +96,12 @@ bool isDefaultVoice(const espeak_VOICE &voice, const QString &wanted)
     return id.compare(wanted, Qt::CaseInsensitive) == 0 || file.compare(wanted, Qt::CaseInsensitive) == 0
         || language.compare(wanted, Qt::CaseInsensitive) == 0 || readableName(voice.name) == wanted;
 }
-} // namespace
 
-void start()
+QList<SpObjectToken> listVoices()
 {
-    std::lock_guard lock(engineMutex);
-    startLocked();
-}
-
-QList<SpObjectToken> voices()
-{
-    std::lock_guard lock(engineMutex);
-    startLocked();
     QString wanted = qEnvironmentVariable("SPEAKDESK_DEFAULT_VOICE");
     if (wanted.isEmpty())
         wanted = QStringLiteral("cmn");
-
     QList<SpObjectToken> tokens;
     qsizetype defaultIndex = -1;
     for (const espeak_VOICE **voice = espeak_ListVoices(nullptr); voice && *voice; ++voice) {
@@ -121,6 +112,27 @@ QList<SpObjectToken> voices()
     if (defaultIndex > 0)
         tokens.move(defaultIndex, 0);
     return tokens;
+}
+} // namespace
+
+void start()
+{
+    if (started)
+        return;
+    std::lock_guard lock(engineMutex);
+    startLocked();
+}
+
+QList<SpObjectToken> voices()
+{
+    // Listed once: the engine is busy for as long as an utterance plays, and a window asking for
+    // the list must not wait for that.
+    static const QList<SpObjectToken> list = [] {
+        std::lock_guard lock(engineMutex);
+        startLocked();
+        return listVoices();
+    }();
+    return list;
 }
 
 bool synthesize(const Request &request, Receiver &receiver)

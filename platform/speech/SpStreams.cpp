@@ -3,6 +3,7 @@
 #include "SpError.h"
 #include "WaveFileWriter.h"
 
+#include <QFile>
 #include <array>
 #include <sndfile.h>
 
@@ -67,7 +68,7 @@ SpFileStream::Writer::Writer(const QString &fileName, const PcmFormat &pcm)
     info.samplerate = pcm.sampleRate;
     info.channels = pcm.channels;
     info.format = SF_FORMAT_WAV | (pcm.bitsPerSample == 8 ? SF_FORMAT_PCM_U8 : SF_FORMAT_PCM_16);
-    m_file = sf_open(fileName.toLocal8Bit().constData(), SFM_WRITE, &info);
+    m_file = sf_open(QFile::encodeName(fileName).constData(), SFM_WRITE, &info);
     if (!m_file)
         throw SpError(SpErrorCode::FileError,
             QStringLiteral("Cannot create the wave file \"%1\": %2")

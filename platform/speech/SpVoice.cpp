@@ -29,7 +29,9 @@ struct SpVoicePrivate
     std::shared_ptr<SpBaseStream> outputStream;
     SpObjectToken audioOutput;
     bool allowFormatChanges = true;
-    // What the device sink was opened for, so setting the same stream again keeps it.
+    // The device output stays open while speech goes to a file, and setting the same device and
+    // format again keeps it: a new server stream takes a second or more to be heard.
+    std::shared_ptr<AudioSink> deviceSink;
     SpObjectToken sinkDevice;
     int sinkFormatType = 0;
 };
@@ -153,17 +155,19 @@ void SpVoice::setAudioOutputStream(const std::shared_ptr<SpBaseStream> &stream)
         if (!file->writer())
             throw SpError(SpErrorCode::InvalidArgument, QStringLiteral("The file stream is not open."));
         m_engine->setSink(std::make_shared<FileSink>(file->writer()));
-        m_private->sinkFormatType = 0;
     } else if (auto device = std::dynamic_pointer_cast<SpMMAudioOut>(stream)) {
         // Allowed format changes let the device take the engine's own format.
         if (m_private->allowFormatChanges)
             device->Format().setType(SAFT22kHz16BitMono);
         const int type = device->Format().Type();
-        if (m_private->sinkFormatType != type || !(m_private->sinkDevice == device->device())) {
-            m_engine->setSink(openDevice(device->device(), device->Format().pcm()));
+        if (!m_private->deviceSink || m_private->sinkFormatType != type
+            || !(m_private->sinkDevice == device->device())) {
+            m_private->deviceSink.reset();
+            m_private->deviceSink = openDevice(device->device(), device->Format().pcm());
             m_private->sinkFormatType = type;
             m_private->sinkDevice = device->device();
         }
+        m_engine->setSink(m_private->deviceSink);
         m_private->audioOutput = device->device();
     } else {
         throw SpError(

@@ -10,7 +10,6 @@
 #include "SpeechJob.h"
 #include "StreamSpeaker.h"
 
-#include <QFileInfo>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -164,12 +163,8 @@ long SpeechEngine::speak(const QString &text, quint32 flags)
     SpeechJob job;
     job.text = text;
     job.flags = flags;
-    if ((flags & SVSFIsFilename) && !text.isNull()) {
-        if (!QFileInfo(text).isFile())
-            throw SpError(
-                SpErrorCode::FileNotFound, QStringLiteral("The file \"%1\" does not exist.").arg(text));
-        job.source = isWaveFile(text) ? SpeechJob::WaveFile : SpeechJob::TextFile;
-    }
+    if ((flags & SVSFIsFilename) && !text.isNull())
+        job.source = checkSpeechFile(text);
     if (flags & SVSFPurgeBeforeSpeak) {
         d->purge();
         if (text.isNull())

@@ -3,9 +3,11 @@
 #include "SpError.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <cerrno>
 #include <iconv.h>
+#include <sndfile.h>
 
 namespace platform {
 
@@ -45,16 +47,6 @@ QString fromCodePage(const QByteArray &bytes, const QString &name)
     out.truncate(out.size() - qsizetype(outLeft));
     return QString::fromUtf8(out);
 }
-} // namespace
-
-bool isWaveFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray head = file.read(12);
-    return head.size() == 12 && head.startsWith("RIFF") && head.mid(8, 4) == "WAVE";
-}
 
 QString decodeText(const QByteArray &bytes)
 {
@@ -63,6 +55,31 @@ QString decodeText(const QByteArray &bytes)
     if (!utf8.hasError())
         return text.startsWith(QChar::ByteOrderMark) ? text.mid(1) : text;
     return fromCodePage(bytes, codePage());
+}
+} // namespace
+
+SpeechJob::Source checkSpeechFile(const QString &path)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile())
+        throw SpError(SpErrorCode::FileNotFound, QStringLiteral("The file \"%1\" does not exist.").arg(path));
+    if (!file.open(QIODevice::ReadOnly))
+        throw SpError(
+            SpErrorCode::FileError, QStringLiteral("Cannot open \"%1\": %2").arg(path, file.errorString()));
+    const QByteArray head = file.read(12);
+    if (!(head.size() == 12 && head.startsWith("RIFF") && head.mid(8, 4) == "WAVE"))
+        return SpeechJob::TextFile;
+    SF_INFO info {};
+    SNDFILE *wave = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    const QString problem
+        = wave ? QStringLiteral("it holds no audio") : QString::fromLocal8Bit(sf_strerror(nullptr));
+    const bool playable = wave && info.channels > 0 && info.samplerate > 0 && info.frames > 0;
+    if (wave)
+        sf_close(wave);
+    if (!playable)
+        throw SpError(SpErrorCode::FileError,
+            QStringLiteral("\"%1\" is not a wave file that can be played: %2").arg(path, problem));
+    return SpeechJob::WaveFile;
 }
 
 QString readTextFile(const QString &path)

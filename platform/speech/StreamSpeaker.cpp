@@ -11,6 +11,7 @@
 #include "TextChunker.h"
 #include "Visemes.h"
 
+#include <QFile>
 #include <QScopeGuard>
 #include <cmath>
 #include <optional>
@@ -20,6 +21,8 @@
 namespace platform {
 
 namespace {
+// The platform's feature flag of a stressed phoneme or viseme.
+constexpr long PhonemeStressed = 0x10000;
 // Audio level events a few times per second.
 constexpr int LevelWindowMilliseconds = 250;
 
@@ -153,7 +156,7 @@ struct StreamSpeaker::Private : espeak::Receiver
     {
         const QString ipa = QString::fromUtf8(current.name);
         const long duration = long((nextSample - sample) * 1000 / sourceRate);
-        const long feature = ipa.contains(u'ˈ') ? 1 : 0;
+        const long feature = ipa.contains(u'ˈ') ? PhonemeStressed : 0;
         const auto firstUnit
             = [](const QString &name) { return name.isEmpty() ? 0L : long(name.at(0).unicode()); };
         postAt(SpeechEvent::Phoneme, sample, [&](SpeechEvent &e) {
@@ -288,7 +291,7 @@ void StreamSpeaker::speak(MarkupTranslator &markup)
     SNDFILE *wave = nullptr;
     SF_INFO info {};
     if (d->job.source == SpeechJob::WaveFile) {
-        wave = sf_open(d->job.text.toLocal8Bit().constData(), SFM_READ, &info);
+        wave = sf_open(QFile::encodeName(d->job.text).constData(), SFM_READ, &info);
         if (wave)
             d->sourceRate = info.samplerate;
     }

@@ -100,6 +100,11 @@ TEST(SpFileStream, RateVolumeAndOptionsChangeTheSpeech)
     EXPECT_GT(slow.frames, normal.frames * 3 / 2);
     EXPECT_NEAR(quiet.rms / normal.rms, 0.5, 0.05);
 
+    // The same changes made by mark-up.
+    EXPECT_LT(speakToWave("<rate speed=\"10\">" + Sentence + "</rate>", SVSFIsXML).frames * 2, normal.frames);
+    EXPECT_NEAR(
+        speakToWave("<volume level=\"50\">" + Sentence + "</volume>", SVSFIsXML).rms / normal.rms, 0.5, 0.1);
+
     // Each mark read aloud is a word longer than its pause.
     const QString punctuated = QStringLiteral("a, b; c: d.");
     const auto english = [](SpVoice &v) { v.setVoice(SpObjectToken("gmw/en-US", {})); };
@@ -150,11 +155,18 @@ TEST(SpeakFile, PlaysWaveFilesAndSpeaksTextFiles)
         EXPECT_EQ(recorder.words("你好 world"), QStringList({ "你", "好", "world" })) << name.toStdString();
     }
 
+    QFile broken(dir.filePath("broken.wav"));
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write(QByteArray("RIFF\x10\0\0\0WAVEjunkjunkjunk", 24));
+    broken.close();
     SpVoice voice;
-    try {
-        voice.Speak(dir.filePath("missing.txt"), SVSFIsFilename);
-        FAIL() << "spoke a missing file";
-    } catch (const SpError &e) {
-        EXPECT_EQ(e.number(), SpErrorCode::FileNotFound);
+    for (const auto &[name, number] : { std::pair { "missing.txt", SpErrorCode::FileNotFound },
+             std::pair { "broken.wav", SpErrorCode::FileError } }) {
+        try {
+            voice.Speak(dir.filePath(name), SVSFIsFilename);
+            ADD_FAILURE() << "spoke " << name;
+        } catch (const SpError &e) {
+            EXPECT_EQ(e.number(), number) << name;
+        }
     }
 }
