@@ -806,11 +806,14 @@ struct vxForms::Impl : SubclassOwner
         LogError(true, QStringLiteral("5"), description, ModuleName, routine);
     }
 
-    void SubclassCallback(int, bool before, bool &, LRESULT &, HWND hWnd, UINT msg, WPARAM wParam, LPARAM,
-        std::int32_t &) override
+    void SubclassCallback(int, bool before, bool &handled, LRESULT &, HWND hWnd, UINT msg, WPARAM wParam,
+        LPARAM, std::int32_t &) override
     {
         if (!before)
             FrameWindowMessage(hWnd, msg, wParam);
+        else if (msg == platform::WM_SYSCOMMAND && (wParam & 0xFFF0) == platform::SC_CLOSE && !closeButton)
+            // Without a close button the window system's close is refused, not merely ignored.
+            handled = true;
     }
 
     void FrameWindowMessage(HWND hWnd, UINT msg, WPARAM wParam)
@@ -954,6 +957,7 @@ void vxForms::Load(const platform::PropertyBag &stored)
             for (UINT msg : { platform::WM_SETCURSOR, platform::WM_SYSCOMMAND, platform::WM_MOVE,
                      platform::WM_ACTIVATE, platform::WM_SYSCOLORCHANGE })
                 d->subclasser.sc_AddMsg(d->hostWindow, msg, MSG_AFTER);
+            d->subclasser.sc_AddMsg(d->hostWindow, platform::WM_SYSCOMMAND, MSG_BEFORE);
         }
         d->canMove = f.property("Moveable").isValid() ? f.property("Moveable").toBool() : true;
         if (f.isWindow() && !(f.windowFlags() & Qt::FramelessWindowHint))

@@ -298,13 +298,15 @@ TEST_F(Frame, AltF4AndSystemCloseNeedTheCloseButton)
         bool closeButton;
         bool systemCommand;
     };
-    for (const Case c : { Case { true, false }, Case { false, false }, Case { true, true } }) {
+    for (const Case c :
+        { Case { true, false }, Case { false, false }, Case { true, true }, Case { false, true } }) {
         HostedFrame fixture;
         fixture.load({ { "CloseButton", c.closeButton ? "True" : "False" } });
         if (c.systemCommand) {
             QCloseEvent close;
             QSpontaneKeyEvent::setSpontaneous(&close);
             QCoreApplication::instance()->notify(fixture.host.get(), &close);
+            EXPECT_EQ(close.isAccepted(), c.closeButton) << "refused without the close button";
         } else {
             QTest::keyClick(fixture.frame, Qt::Key_F4, Qt::AltModifier);
         }
