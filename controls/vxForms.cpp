@@ -12,7 +12,6 @@
 #include <QAction>
 #include <QCursor>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -73,11 +72,6 @@ int shiftCode(Qt::KeyboardModifiers modifiers)
 {
     return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0)
         | (modifiers & Qt::AltModifier ? 4 : 0);
-}
-
-int toInt(const QVariant &v)
-{
-    return v.toInt();
 }
 
 } // namespace
@@ -908,19 +902,19 @@ void vxForms::Load(const platform::PropertyBag &stored)
 {
     d->guard(QStringLiteral("UserControl_ReadProperties"), [&] {
         QWidget &f = d->form();
-        d->themeColor = toInt(stored.ReadProperty(QStringLiteral("ThemeColor"), 6));
-        d->style = std::clamp(toInt(stored.ReadProperty(QStringLiteral("Style"), 0)), 0, StyleCount - 1);
-        d->backColorStyle = toInt(stored.ReadProperty(QStringLiteral("BackColorStyle"), 0));
-        d->borderStyle = toInt(stored.ReadProperty(QStringLiteral("BorderStyle"), 1));
+        d->themeColor = stored.ReadProperty(QStringLiteral("ThemeColor"), 6).toInt();
+        d->style = std::clamp(stored.ReadProperty(QStringLiteral("Style"), 0).toInt(), 0, StyleCount - 1);
+        d->backColorStyle = stored.ReadProperty(QStringLiteral("BackColorStyle"), 0).toInt();
+        d->borderStyle = stored.ReadProperty(QStringLiteral("BorderStyle"), 1).toInt();
         d->closeButton = stored.ReadProperty(QStringLiteral("CloseButton"), true).toBool();
         d->maxButton = stored.ReadProperty(QStringLiteral("MaxButton"), true).toBool();
         d->minButton = stored.ReadProperty(QStringLiteral("MinButton"), true).toBool();
-        d->windowState = std::clamp(toInt(stored.ReadProperty(QStringLiteral("WindowState"), 0)), 0, 2);
+        d->windowState = std::clamp(stored.ReadProperty(QStringLiteral("WindowState"), 0).toInt(), 0, 2);
         const uint buttonFace = platform::systemColor(platform::COLOR_BTNFACE);
         d->customBackColor = stored.ReadProperty(QStringLiteral("CustomBackColor"), buttonFace).toUInt();
         d->colorFrom = stored.ReadProperty(QStringLiteral("ColorFrom"), 0x404080u).toUInt();
         d->colorTo = stored.ReadProperty(QStringLiteral("ColorTo"), 0xC0E0FFu).toUInt();
-        d->iconSize = std::clamp(toInt(stored.ReadProperty(QStringLiteral("IconSize"), 16)), 1, 256);
+        d->iconSize = std::clamp(stored.ReadProperty(QStringLiteral("IconSize"), 16).toInt(), 1, 256);
         d->changeAllBackgrounds = stored.ReadProperty(QStringLiteral("ChangeAllBackgrounds"), false).toBool();
         d->titleBarShadow = stored.ReadProperty(QStringLiteral("TitleBarShadow"), true).toBool();
         if (d->themeColor < 0 || d->themeColor >= ThemeCount)
