@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -445,21 +446,55 @@ TEST_F(ReaderWindow, VoiceChangeSelectsTheFirstEntryWithThatDescription)
 TEST_F(ReaderWindow, SpokenWordsAreSelectedAndTheWholeTextAtTheEnd)
 {
     useFastEnglishVoice();
-    const QString text = QStringLiteral("hello world again");
-    Maintxt()->setPlainText(text);
     QStringList selected;
     QObject::connect(
         voice(), &SpVoice::Word, window.get(), [&] { selected << Maintxt()->textCursor().selectedText(); });
 
-    button("SpeakBtn")->click();
-    EXPECT_FALSE(button("SpeakBtn")->isEnabled());
-    ASSERT_TRUE(waitUntil([this] { return window->Speaking(); }));
-    EXPECT_TRUE(button("StopBtn")->isEnabled());
-    ASSERT_TRUE(waitForIdle());
+    struct Case
+    {
+        const char *name;
+        QString text;
+        QStringList lastWords;
+    };
+    const Case cases[] = {
+        { "plain", QStringLiteral("hello world again"), { "hello", "world", "again" } },
+        { "across a line break", QStringLiteral("hello\nworld"), { "hello", "world" } },
+        { "after mark-up", QStringLiteral("<emph>hello</emph> <rate speed=\"2\">world</rate>"),
+            { "hello", "world" } },
+        { "after a character outside the BMP", QStringLiteral("\U0001D11E hello world"),
+            { "hello", "world" } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        selected.clear();
+        Maintxt()->setPlainText(c.text);
+        button("SpeakBtn")->click();
+        EXPECT_FALSE(button("SpeakBtn")->isEnabled());
+        ASSERT_TRUE(waitUntil([this] { return window->Speaking(); }));
+        EXPECT_TRUE(button("StopBtn")->isEnabled());
+        ASSERT_TRUE(waitForIdle());
 
-    EXPECT_EQ(selected, QStringList({ "hello", "world", "again" }));
-    EXPECT_EQ(Maintxt()->textCursor().selectedText(), text);
+        ASSERT_GE(selected.size(), c.lastWords.size());
+        EXPECT_EQ(selected.mid(selected.size() - c.lastWords.size()), c.lastWords)
+            << selected.join(u'|').toStdString();
+        const QTextCursor end = Maintxt()->textCursor();
+        EXPECT_EQ(end.selectionStart(), 0);
+        EXPECT_EQ(end.selectionEnd(), c.text.size());
+    }
     EXPECT_TRUE(logLines().isEmpty()) << "no event lines while Show Events is unchecked";
+}
+
+TEST_F(ReaderWindow, SpeakingWithoutTheAsyncFlagReturnsAfterTheSpeech)
+{
+    useFastEnglishVoice();
+    QSignalSpy started(voice(), &SpVoice::StartStream);
+    get<QCheckBox>("chkSpFlagAync")->setChecked(false);
+    Maintxt()->setPlainText(QStringLiteral("one two"));
+    button("SpeakBtn")->click();
+    EXPECT_EQ(started.count(), 0) << "the events of a synchronous speech come after the call";
+    ASSERT_TRUE(waitForIdle());
+    EXPECT_EQ(started.count(), 1);
+    EXPECT_EQ(Maintxt()->textCursor().selectedText(), QStringLiteral("one two"));
 }
 
 TEST_F(ReaderWindow, PauseResumeAndStopFollowTheCaption)
