@@ -1,0 +1,333 @@
+#include "vxFormsPrivate.h"
+
+#include <Desktop.h>
+#include <MessageBox.h>
+#include <QAction>
+#include <QCursor>
+#include <QKeyEvent>
+#include <Twips.h>
+#include <WindowMessages.h>
+
+namespace controls {
+
+QAction *vxForms::Impl::item(int index) const
+{
+    const auto it = items.find(index);
+    return it == items.end() ? nullptr : it->second;
+}
+
+QAction *vxForms::Impl::addItem(int index, const QString &caption)
+{
+    auto *action = new QAction(caption, menu);
+    action->setSeparator(caption == QLatin1String("-"));
+    menu->addAction(action);
+    items[index] = action;
+    QObject::connect(action, &QAction::triggered, q, [this, index, action] {
+        // The click acts on the check mark as it was; the action must not flip it itself.
+        if (action->isCheckable())
+            action->setChecked(!action->isChecked());
+        MnuSyst_Click(index);
+    });
+    return action;
+}
+
+void vxForms::Impl::SetMenuCaptions()
+{
+    // Always the Chinese captions: the Spanish set of the original matched the wrong items.
+    menuCaptions = MenuItemCaptions;
+}
+
+void vxForms::Impl::CaptionBtnSetup()
+{
+    guard(QStringLiteral("CaptionBtnSetup"), [this] {
+        syncScene();
+        for (int i : { 0, 1, 2, 3, 4, 8 })
+            item(i)->setText(menuCaptions[i]);
+        item(6)->setText(menuCaptions[6] + AltF4Suffix);
+        scene.buttons[MinBtn].toolTip = item(3)->text().left(3);
+        scene.buttons[CloseBtn].toolTip = menuCaptions[6].left(2);
+        item(3)->setVisible(minButton);
+        for (int i : { 4, 0, 2 })
+            item(i)->setVisible(maxButton);
+    });
+}
+
+void vxForms::Impl::BorderStyleSetup()
+{
+    guard(QStringLiteral("BorderStyleSetup"), [this] {
+        if (maximized())
+            item(0)->setEnabled(maxButton);
+        item(6)->setEnabled(closeButton);
+        CaptionBtnSetup();
+        DrawTitleBarInitial();
+        if (runTime) {
+            clearSurface();
+            DrawTitleBar();
+        }
+    });
+}
+
+void vxForms::Impl::MnuSyst_Click(int index)
+{
+    guard(QStringLiteral("MnuSyst_Click"), [&] {
+        switch (index) {
+        case 0:
+        case 4:
+            vxWindowState(false);
+            break;
+        case 1:
+            StartKeyboardMove();
+            break;
+        case 2:
+            q->SetAlwaysOnTop(!item(2)->isChecked());
+            break;
+        case 3:
+            if (lastHotButton >= 0)
+                DrawCaptionBtns(ButtonState::Normal, barDark, lastHotButton);
+            lastHotButton = -1;
+            form().showMinimized();
+            break;
+        case 6:
+            closeForm();
+            break;
+        case 8:
+            platform::messageBox({ q, platform::MessageIcon::Information, QStringLiteral("提示"),
+                QStringLiteral("Morlenta：") + makerAddress });
+            break;
+        default:
+            if (QAction *action = item(index))
+                Q_EMIT q->MenuItemSelected(index, action->text());
+            break;
+        }
+    });
+}
+
+void vxForms::Impl::popUpMenu(QPoint at)
+{
+    menu->setDefaultAction(item(6));
+    menu->popup(q->mapToGlobal(at));
+}
+
+void vxForms::Impl::closeForm()
+{
+    initialized = false;
+    form().close();
+}
+
+QRect vxForms::Impl::formRectTwips() const
+{
+    const QRect g = host->geometry();
+    return QRect(platform::twipsFromPixels(g.x()), platform::twipsFromPixels(g.y()),
+        platform::twipsFromPixels(g.width()), platform::twipsFromPixels(g.height()));
+}
+
+void vxForms::Impl::fillForm()
+{
+    if (host)
+        q->setGeometry(0, 0, host->width(), host->height());
+}
+
+void vxForms::Impl::setMaximizedItems(bool isMaximized)
+{
+    item(0)->setEnabled(isMaximized);
+    for (int i : { 1, 2, 4 })
+        item(i)->setEnabled(!isMaximized);
+}
+
+void vxForms::Impl::vxWindowState(bool apply)
+{
+    guard(QStringLiteral("vxWindowState"), [&] {
+        QWidget &f = form();
+        if (windowState == 1) {
+            lastHotButton = -1;
+            f.showMinimized();
+            return;
+        }
+        const bool toMaximized = apply ? windowState == 2 : windowState == 0;
+        if (toMaximized) {
+            windowState = 2;
+            setMaximizedItems(true);
+            MaximizeToWorkArea();
+        } else {
+            windowState = 0;
+            setMaximizedItems(false);
+            const QRect r(platform::pixelsFromTwips(restoreRect.x()),
+                platform::pixelsFromTwips(restoreRect.y()), platform::pixelsFromTwips(restoreRect.width()),
+                platform::pixelsFromTwips(restoreRect.height()));
+            if (f.isWindow() && f.property("StartUpPosition").toInt() == 2) {
+                const QRect screen = platform::screenRect(&f);
+                f.setGeometry(QRect(QPoint(), r.size())
+                                  .translated(screen.center() - QPoint(r.width() / 2, r.height() / 2)));
+            } else {
+                f.setGeometry(r);
+            }
+        }
+        fillForm();
+        // The maximize button's glyph follows the state.
+        clearSurface();
+        DrawTitleBar();
+        placeGrips();
+    });
+}
+
+void vxForms::Impl::MaximizeToWorkArea()
+{
+    guard(QStringLiteral("MaximizeToWorkArea"), [this] {
+        QWidget &f = form();
+        if (!(f.windowState() & Qt::WindowMaximized))
+            f.setGeometry(platform::desktopWorkArea(&f));
+        placeGrips();
+        f.update();
+    });
+}
+
+void vxForms::Impl::SetAlwaysOnTop(bool value)
+{
+    guard(QStringLiteral("SetAlwaysOnTop"), [&] {
+        QWidget &f = form();
+        if (f.isWindow()) {
+            const QRect geometry = f.geometry();
+            const bool shown = f.isVisible();
+            f.setWindowFlag(Qt::WindowStaysOnTopHint, value);
+            // A change of window flags hides the window; bring it back where it was.
+            if (shown) {
+                f.setGeometry(geometry);
+                f.show();
+            }
+        }
+        item(2)->setCheckable(true);
+        item(2)->setChecked(value);
+    });
+}
+
+void vxForms::Impl::StartKeyboardMove()
+{
+    guard(QStringLiteral("StartKeyboardMove"), [this] {
+        QWidget &f = form();
+        q->grabMouse();
+        QCursor::setPos(f.mapToGlobal(QPoint(f.width() / 2, platform::pixelsFromTwips(240))));
+        f.setCursor(Qt::SizeAllCursor);
+        keyboardMove = true;
+    });
+}
+
+void vxForms::Impl::endKeyboardMove()
+{
+    if (!keyboardMove)
+        return;
+    keyboardMove = false;
+    q->releaseMouse();
+}
+
+QList<QWidget *> vxForms::Impl::contents() const
+{
+    QList<QWidget *> list;
+    for (QObject *child : q->children())
+        if (auto *w = qobject_cast<QWidget *>(child); w && !w->isWindow() && w != menu)
+            list.append(w);
+    return list;
+}
+
+int vxForms::Impl::ContentOffset(int line) const
+{
+    const QList<QWidget *> list = contents();
+    int top = list.first()->y();
+    for (QWidget *w : list)
+        top = std::min(top, w->y());
+    return line - top;
+}
+
+void vxForms::Impl::shiftContents(int offset)
+{
+    if (offset == 0 || contents().isEmpty())
+        return;
+    QWidget &f = form();
+    if (maximized())
+        restoreRect.setHeight(restoreRect.height() + platform::twipsFromPixels(offset));
+    else
+        f.resize(f.width(), f.height() + offset);
+    for (QWidget *w : contents())
+        w->move(w->x(), w->y() + offset);
+}
+
+void vxForms::Impl::placeContents()
+{
+    guard(QStringLiteral("ContentOffset"), [this] {
+        if (!contents().isEmpty())
+            shiftContents(ContentOffset(titleHeight() + 20));
+    });
+}
+
+void vxForms::Impl::subclassFailure(const QString &routine, const QString &description)
+{
+    LogError(true, QStringLiteral("5"), description, ModuleName, routine);
+}
+
+void vxForms::Impl::SubclassCallback(
+    int, bool before, bool &handled, LRESULT &, HWND hWnd, UINT msg, WPARAM wParam, LPARAM, std::int32_t &)
+{
+    if (!before)
+        FrameWindowMessage(hWnd, msg, wParam);
+    else if (msg == platform::WM_SYSCOMMAND && (wParam & 0xFFF0) == platform::SC_CLOSE && !closeButton)
+        // Without a close button the window system's close is refused, not merely ignored.
+        handled = true;
+}
+
+void vxForms::Impl::FrameWindowMessage(HWND hWnd, UINT msg, WPARAM wParam)
+{
+    guard(QStringLiteral("FrameWindowMessage"), [&] {
+        if (hWnd == frameWindow) {
+            if (msg == platform::WM_MOUSEMOVE && !tracking) {
+                tracking = true;
+                platform::trackMouseLeave(frameWindow);
+            } else if (msg == platform::WM_MOUSELEAVE) {
+                tracking = false;
+                clearSurface();
+                DrawTitleBar();
+            }
+            return;
+        }
+        switch (msg) {
+        case platform::WM_MOVE:
+            if (maximized() && !gripsCreated && maxButton) {
+                setMaximizedItems(true);
+                MaximizeToWorkArea();
+                fillForm();
+            }
+            break;
+        case platform::WM_ACTIVATE:
+            if (initialized) {
+                isActive = wParam != platform::WA_INACTIVE;
+                SetThemeColor();
+                Refresh(false);
+            }
+            break;
+        case platform::WM_SYSCOLORCHANGE:
+            SetThemeColor();
+            Refresh(true);
+            break;
+        case platform::WM_SETCURSOR:
+            fillForm();
+            if (windowState == 0)
+                restoreRect = formRectTwips();
+            break;
+        case platform::WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == platform::SC_CLOSE && closeButton)
+                closeForm();
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+bool vxForms::Impl::altF4(const QKeyEvent *key)
+{
+    if (key->key() != Qt::Key_F4 || !(key->modifiers() & Qt::AltModifier))
+        return false;
+    if (closeButton)
+        closeForm();
+    return true;
+}
+
+} // namespace controls
