@@ -2,6 +2,7 @@
 
 #include "SpError.h"
 
+#include <QDebug>
 #include <chrono>
 #include <pulse/pulseaudio.h>
 #include <sys/time.h>
@@ -43,6 +44,21 @@ struct PulseSink::Private
     bool corked = true;
 
     std::chrono::steady_clock::time_point lastUpdate;
+    bool warnedLost = false;
+
+    bool lost() const
+    {
+        return !PA_CONTEXT_IS_GOOD(pa_context_get_state(context))
+            || !PA_STREAM_IS_GOOD(pa_stream_get_state(stream));
+    }
+
+    void warnLost()
+    {
+        if (!warnedLost)
+            qWarning("Speech: the audio output \"%s\" was lost; speech continues unheard.",
+                qUtf8Printable(deviceName));
+        warnedLost = true;
+    }
 
     static void signal(pa_threaded_mainloop *loop) { pa_threaded_mainloop_signal(loop, 0); }
 
@@ -213,11 +229,13 @@ bool PulseSink::write(const char *data, qsizetype size, const AbortCheck &aborte
     while (size > 0) {
         if (aborted())
             return false;
-        if (!PA_STREAM_IS_GOOD(pa_stream_get_state(d->stream)))
-            return false;
-        const size_t writable = pa_stream_writable_size(d->stream);
-        if (writable == size_t(-1))
-            return false;
+        const size_t writable = d->lost() ? size_t(-1) : pa_stream_writable_size(d->stream);
+        if (writable == size_t(-1)) {
+            // The server went away: the rest is dropped as if played, so speech still ends.
+            d->warnLost();
+            d->written += size;
+            return true;
+        }
         if (writable == 0) {
             pa_threaded_mainloop_wait(d->loop);
             continue;
@@ -244,7 +262,7 @@ qint64 PulseSink::writtenPosition()
 qint64 PulseSink::playedPosition()
 {
     MainloopLock lock(d->loop);
-    return std::min(d->played(), d->written);
+    return d->lost() ? d->written : std::min(d->played(), d->written);
 }
 
 void PulseSink::flush()

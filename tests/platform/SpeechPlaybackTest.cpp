@@ -2,6 +2,7 @@
 #include "WaveInfo.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -225,4 +226,38 @@ TEST(SpeechPlayback, SettingsAreChecked)
     voice.setVolume(1);
     EXPECT_EQ(voice.Rate(), -10);
     EXPECT_EQ(voice.Volume(), 1);
+}
+
+TEST(SpeechPlayback, LosingTheAudioServerEndsSpeechInsteadOfHanging)
+{
+    QTemporaryDir runtime;
+    const QString socket = runtime.filePath("native");
+    QProcess server;
+    server.setStandardErrorFile(QProcess::nullDevice());
+    QStringList arguments = { "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+        "--load=module-null-sink sink_name=spare",
+        "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket };
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_RUNTIME_DIR", runtime.path());
+    server.setProcessEnvironment(env);
+    server.start("pulseaudio", QStringList { "--system=false" } + arguments);
+    ASSERT_TRUE(server.waitForStarted());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(socket); }, 5000));
+
+    const QByteArray saved = qgetenv("PULSE_SERVER");
+    qputenv("PULSE_SERVER", ("unix:" + socket).toLocal8Bit());
+    {
+        SpVoice voice;
+        qputenv("PULSE_SERVER", saved);
+        useEnglish(voice);
+        SpeechRecorder recorder(voice);
+        const long stream = voice.Speak(LongText, SVSFlagsAsync);
+        ASSERT_TRUE(recorder.waitFor("Word", 2));
+        server.kill();
+        server.waitForFinished();
+        EXPECT_TRUE(recorder.waitForEnd(stream));
+        EXPECT_TRUE(voice.WaitUntilDone(1000));
+    }
+    if (saved.isEmpty())
+        qunsetenv("PULSE_SERVER");
 }
