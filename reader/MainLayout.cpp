@@ -130,7 +130,7 @@ void Main::Private::createControls()
     UserForm->setObjectName(QStringLiteral("UserForm"));
     UserForm->setGeometry(0, 0, q->width(), q->height());
 
-    Frame11 = frame(UserForm, "Frame11", {}, twipsRect(120, 600, 7335, 5415));
+    QGroupBox *Frame11 = frame(UserForm, "Frame11", {}, twipsRect(120, 600, 7335, 5415));
     Maintxt = textBox(Frame11, "Maintxt", twipsRect(120, 240, 7095, 5055));
     Maintxt->setPlainText(QStringLiteral("请在此输入你要阅读的文本！\n"));
     // The spoken word stays visible while another control has the focus.
@@ -141,7 +141,7 @@ void Main::Private::createControls()
         colours.color(QPalette::Active, QPalette::HighlightedText));
     Maintxt->setPalette(colours);
 
-    Frame3 = frame(UserForm, "Frame3", {}, twipsRect(7440, 600, 1695, 5415));
+    QGroupBox *Frame3 = frame(UserForm, "Frame3", {}, twipsRect(7440, 600, 1695, 5415));
     SpeakBtn = button(Frame3, "SpeakBtn", QStringLiteral("开始朗读"), 360);
     PauseBtn = button(Frame3, "PauseBtn", QStringLiteral("暂停朗读"), 1080);
     StopBtn = button(Frame3, "StopBtn", QStringLiteral("停止朗读"), 1800);
@@ -150,7 +150,7 @@ void Main::Private::createControls()
     menuFileSaveToWave = button(Frame3, "menuFileSaveToWave", QStringLiteral("保存为声音文件"), 3960);
     trans = button(Frame3, "trans", QStringLiteral("英汉单词翻译"), 4680);
 
-    Frame2 = frame(UserForm, "Frame2", QStringLiteral("设置"), twipsRect(120, 6030, 9015, 2100));
+    QGroupBox *Frame2 = frame(UserForm, "Frame2", QStringLiteral("设置"), twipsRect(120, 6030, 9015, 2100));
     label(Frame2, "Label1", QStringLiteral("声音选择："), 120, 240);
     VoiceCB = place(new QComboBox(Frame2), "VoiceCB", twipsRect(1080, 240, 2895, 300));
     label(Frame2, "Label7", QStringLiteral("音频输出设备："), 4440, 240);
@@ -172,7 +172,8 @@ void Main::Private::createControls()
     Frame4 = frame(UserForm, "Frame4", QStringLiteral("英汉翻译"), twipsRect(9240, 600, 6015, 5415));
 
     // Below the window's client height: present and working, out of sight.
-    Frame1 = frame(UserForm, "Frame1", QStringLiteral("Speak Flags"), twipsRect(1320, 8400, 3615, 1455));
+    QGroupBox *Frame1
+        = frame(UserForm, "Frame1", QStringLiteral("Speak Flags"), twipsRect(1320, 8400, 3615, 1455));
     chkSpFlagAync
         = checkBox(Frame1, "chkSpFlagAync", QStringLiteral("FlagsAsync"), twipsRect(120, 240, 1695, 255));
     chkSpFlagPurgeBeforeSpeak = checkBox(Frame1, "chkSpFlagPurgeBeforeSpeak",

@@ -35,11 +35,7 @@ struct Main::Private
     int appliedOutputIndex = -1;
 
     QWidget *UserForm = nullptr;
-    QGroupBox *Frame11 = nullptr;
-    QGroupBox *Frame3 = nullptr;
-    QGroupBox *Frame2 = nullptr;
     QGroupBox *Frame4 = nullptr;
-    QGroupBox *Frame1 = nullptr;
     QPlainTextEdit *Maintxt = nullptr;
     QPlainTextEdit *DebugTxtBox = nullptr;
     VxButton *SpeakBtn = nullptr;
