@@ -140,6 +140,11 @@ TEST(WindowMessages, ActivationMoveAndColours)
     QEvent paletteChange(QEvent::ApplicationPaletteChange);
     QCoreApplication::sendEvent(&widget, &paletteChange);
     EXPECT_TRUE(received(seen, WM_SYSCOLORCHANGE));
+
+    seen.clear();
+    QEvent themeChange(QEvent::ThemeChange);
+    QCoreApplication::sendEvent(&widget, &themeChange);
+    EXPECT_TRUE(received(seen, WM_THEMECHANGED));
 }
 
 TEST(WindowMessages, WindowSystemCloseIsTheSystemCommand)
