@@ -4,6 +4,9 @@
 
 int main(int argc, char **argv)
 {
+    // Tests draw off screen unless told otherwise, also when ctest only lists them.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
