@@ -4,10 +4,12 @@
 #include "MessageBox.h"
 #include "ReadProgram.h"
 #include "ReaderSupport.h"
+#include "SpVoice.h"
 #include "standins/VxButton.h"
 #include "standins/XPCombo.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <cstdio>
@@ -27,6 +29,19 @@ void report(const char *key, const QString &value)
     std::fflush(stdout);
 }
 
+// With a second output, choosing it applies the selected format to it.
+void reportOutputSwitch(const reader::Main &window)
+{
+    auto *outputs = control<reader::XPCombo>(window, "AudioOutputCB");
+    if (outputs->ListCount() < 2)
+        return;
+    auto *formats = control<QComboBox>(window, "FormatCB");
+    formats->setCurrentIndex(formats->findText(QStringLiteral("SAFT8kHz16BitStereo")));
+    outputs->setListIndex(1);
+    report("SWITCHED_OUTPUT", window.Voice()->AudioOutput().GetDescription(0));
+    report("SWITCHED_FORMAT", QString::number(window.Voice()->AudioOutputStream()->Format().Type()));
+}
+
 // The shown window's output list and log, then whether a short text is spoken through to its end.
 void reportShownWindow()
 {
@@ -44,6 +59,8 @@ void reportShownWindow()
     for (int i = 0; i < outputs->ListCount(); ++i)
         report("OUTPUT", outputs->List(i));
     report("OUTPUTS_ENABLED", outputs->isEnabled() ? QStringLiteral("1") : QStringLiteral("0"));
+    report("CURRENT_OUTPUT", window->Voice()->AudioOutput().GetDescription(0));
+    reportOutputSwitch(*window);
 
     control<QPlainTextEdit>(*window, "Maintxt")->setPlainText(QStringLiteral("one two"));
     control<reader::VxButton>(*window, "SpeakBtn")->click();

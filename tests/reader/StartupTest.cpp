@@ -1,14 +1,29 @@
+#include <QDir>
+#include <QFile>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
 
+// What the child reported, in order.
 struct ChildRun
 {
     int exitCode = -1;
-    QMultiMap<QString, QString> reports;
+    QList<std::pair<QString, QString>> reports;
+
+    QStringList values(const char *key) const
+    {
+        QStringList found;
+        for (const auto &[reportKey, value] : reports)
+            if (reportKey == QLatin1String(key))
+                found << value;
+        return found;
+    }
+    QString value(const char *key) const { return values(key).value(0); }
+    bool contains(const char *key) const { return !values(key).isEmpty(); }
 };
 
 // Runs the Read program in a child whose environment the test chooses.
@@ -24,7 +39,7 @@ ChildRun runRead(const QProcessEnvironment &environment)
     for (const QString &line : lines) {
         const qsizetype tab = line.indexOf(QLatin1Char('\t'));
         if (tab > 0)
-            run.reports.insert(line.left(tab), line.mid(tab + 1));
+            run.reports.append({ line.left(tab), line.mid(tab + 1) });
     }
     return run;
 }
@@ -48,17 +63,17 @@ TEST(ReadStartup, MissingEngineShowsOnlyTheFailureBoxAndEnds)
     const ChildRun run = runRead(environment);
 
     EXPECT_NE(run.exitCode, 0);
-    ASSERT_EQ(run.reports.count(QStringLiteral("BOX_TEXT")), 1);
-    EXPECT_EQ(run.reports.value(QStringLiteral("BOX_TITLE")), QStringLiteral("Speakdesk"));
-    EXPECT_EQ(run.reports.value(QStringLiteral("BOX_BUTTONS")), QString::number(int(QMessageBox::Ok)));
-    const QString text = run.reports.value(QStringLiteral("BOX_TEXT"));
+    ASSERT_EQ(run.values("BOX_TEXT").size(), 1);
+    EXPECT_EQ(run.value("BOX_TITLE"), QStringLiteral("Speakdesk"));
+    EXPECT_EQ(run.value("BOX_BUTTONS"), QString::number(int(QMessageBox::Ok)));
+    const QString text = run.value("BOX_TEXT");
     EXPECT_TRUE(text.startsWith(QStringLiteral("Error in initialization: \\r\\n\\r\\n")))
         << text.toStdString();
     EXPECT_TRUE(text.endsWith(QStringLiteral("\\r\\n\\r\\nShutting down."))) << text.toStdString();
     EXPECT_GT(
         text.size(), QStringLiteral("Error in initialization: \\r\\n\\r\\n\\r\\n\\r\\nShutting down.").size())
         << "the engine's description is shown";
-    EXPECT_FALSE(run.reports.contains(QStringLiteral("SHOWN")));
+    EXPECT_FALSE(run.contains("SHOWN"));
 }
 
 TEST(ReadStartup, WithoutAudioServerTheOutputListIsDisabledAndTheRestWorks)
@@ -69,15 +84,74 @@ TEST(ReadStartup, WithoutAudioServerTheOutputListIsDisabledAndTheRestWorks)
     const ChildRun run = runRead(environment);
 
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_FALSE(run.reports.contains(QStringLiteral("BOX_TEXT")));
-    EXPECT_EQ(
-        run.reports.values(QStringLiteral("OUTPUT")), QStringList { "No audio ouput object available" });
-    EXPECT_EQ(run.reports.value(QStringLiteral("OUTPUTS_ENABLED")), QStringLiteral("0"));
-    EXPECT_EQ(run.reports.value(QStringLiteral("SPOKEN")), QStringLiteral("1"));
-    const QStringList log
-        = run.reports.value(QStringLiteral("LOG")).split(QStringLiteral("\\n"), Qt::SkipEmptyParts);
-    ASSERT_EQ(log.size(), 1) << run.reports.value(QStringLiteral("LOG")).toStdString();
+    EXPECT_FALSE(run.contains("BOX_TEXT"));
+    EXPECT_EQ(run.values("OUTPUT"), QStringList { "No audio ouput object available" });
+    EXPECT_EQ(run.value("OUTPUTS_ENABLED"), QStringLiteral("0"));
+    EXPECT_EQ(run.value("SPOKEN"), QStringLiteral("1"));
+    const QStringList log = run.value("LOG").split(QStringLiteral("\\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(log.size(), 1) << run.value("LOG").toStdString();
     EXPECT_TRUE(log.first().startsWith(QStringLiteral("Set audio output error: ")));
+}
+
+// A PulseAudio server of the test's own with two null sinks, "First" and "Second".
+class TwoSinkAudioServer
+{
+public:
+    TwoSinkAudioServer()
+    {
+        QDir(m_folder.path()).mkdir(QStringLiteral("runtime"));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_folder.filePath(QStringLiteral("runtime")));
+        m_server.setProcessEnvironment(environment);
+        m_server.start(QStringLiteral("pulseaudio"),
+            { QStringLiteral("--system=false"), QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
+                QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=false"),
+                QStringLiteral(
+                    "--load=module-null-sink sink_name=first sink_properties=device.description=First"),
+                QStringLiteral(
+                    "--load=module-null-sink sink_name=second sink_properties=device.description=Second"),
+                QStringLiteral("--load=module-native-protocol-unix socket=") + socket() });
+    }
+    ~TwoSinkAudioServer()
+    {
+        m_server.terminate();
+        m_server.waitForFinished(5000);
+    }
+
+    bool waitUntilListening() const
+    {
+        for (int attempt = 0; attempt < 100 && m_server.state() != QProcess::NotRunning; ++attempt) {
+            if (QFile::exists(socket()))
+                return true;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+    QString address() const { return QStringLiteral("unix:") + socket(); }
+
+private:
+    QString socket() const { return m_folder.filePath(QStringLiteral("native")); }
+
+    QTemporaryDir m_folder;
+    QProcess m_server;
+};
+
+TEST(ReadStartup, WithTwoOutputsTheFirstIsInUseAndAnotherTakesTheSelectedFormat)
+{
+    TwoSinkAudioServer server;
+    ASSERT_TRUE(server.waitUntilListening());
+    QTemporaryDir registryFolder;
+    QProcessEnvironment environment = offscreen(registryFolder);
+    environment.insert(QStringLiteral("PULSE_SERVER"), server.address());
+    const ChildRun run = runRead(environment);
+
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.values("OUTPUT"), QStringList({ "First", "Second" }));
+    EXPECT_EQ(run.value("OUTPUTS_ENABLED"), QStringLiteral("1"));
+    EXPECT_EQ(run.value("CURRENT_OUTPUT"), QStringLiteral("First"));
+    EXPECT_EQ(run.value("SWITCHED_OUTPUT"), QStringLiteral("Second"));
+    EXPECT_EQ(run.value("SWITCHED_FORMAT"), QStringLiteral("7"));
+    EXPECT_EQ(run.value("LOG"), QString());
 }
 
 } // namespace
