@@ -211,9 +211,11 @@ export const IRREGULAR_COMPARISONS = {
   little: ['less', 'least'], many: ['more', 'most'], much: ['more', 'most'],
 };
 
-// Function words and contractions that CC-CEDICT never gives as a gloss of their own, with
-// meanings written for this dictionary.
+// Function words and contractions that CC-CEDICT never gives as a gloss of their own, or
+// only for a rare sense ("your" as an honorific), with meanings written for this dictionary.
 export const FUNCTION_WORDS = {
+  the: '这；那（定冠词）', your: '你的；你们的', my: '我的', his: '他的', her: '她；她的', its: '它的',
+  our: '我们的', their: '他们的；她们的；它们的', yes: '是；是的；对', you: '你；你们', me: '我',
   would: '会；将；愿意', could: '能；可以；可能', should: '应该；应当', might: '可能；也许', must: '必须；一定',
   shall: '将；应该', something: '某事；某物；东西', someone: '某人；有人', somebody: '某人；有人',
   anybody: '任何人', anyone: '任何人', anything: '任何事；任何东西', anymore: '再也；不再', anyway: '无论如何；反正',

@@ -58,10 +58,12 @@ const FILLER = new Set(['sb', 'sth', "sb's", "one's", 'oneself', 'someone', 'som
 
 // The English headwords a gloss offers: the gloss itself when it is a short plain phrase.
 function headwordsOf(gloss) {
-  if (NOISE.some((re) => re.test(gloss)) || /[\u3000-\u9fff|\[\]]/.test(gloss)) return [];
+  if (NOISE.some((re) => re.test(gloss))) return [];
   const found = [];
-  for (let part of gloss.split(/;\s*/)) {
-    part = part.replace(/\([^()]*\)/g, ' ').replace(/\([^()]*\)/g, ' ');
+  // Notes in parentheses go first: they may hold Chinese examples and semicolons of their own.
+  const plain = gloss.replace(/\([^()]*\)/g, ' ').replace(/\([^()]*\)/g, ' ');
+  for (let part of plain.split(/;\s*/)) {
+    if (/[\u3000-\u9fff|\[\]()]/.test(part) || NOISE.some((re) => re.test(part.trim()))) continue;
     part = part.replace(/["“”]/g, '').replace(/\s+/g, ' ').trim();
     part = part.replace(/^((to be|to|a|an|the) )+(?=\S)/i, '').replace(/[.,!?]+$/, '');
     const all = part.split(' ');
@@ -70,12 +72,21 @@ function headwordsOf(gloss) {
     if (words.length === 0 || words.length > 3) continue;
     const phrase = words.join(' ');
     if (/^[A-Za-z][A-Za-z'-]*( [A-Za-z][A-Za-z'-]*)*$/.test(phrase) && !/['-]$/.test(phrase)) {
-      found.push(phrase);
-      // "belong to", "depend on": the verb alone is what a reader looks up.
-      if (words.length === 2 && PREPOSITIONS.has(words[1].toLowerCase())) found.push(words[0]);
+      found.push({ headword: phrase, fromPhrase: false });
+      // "belong to", "depend on": the verb alone is what a reader looks up, but such a
+      // phrase's translation ("go out") is a weak meaning for the verb on its own ("go").
+      if (words.length === 2 && PREPOSITIONS.has(words[1].toLowerCase())) found.push({ headword: words[0], fromPhrase: true });
     }
   }
   return found;
+}
+
+// A character's corpus count covers all its readings and senses; spread over its glosses it
+// no longer lets a common character outrank the words made for one sense.
+const glossTotal = new Map();
+for (const line of cedict.split('\n')) {
+  const m = /^\S+ (\S+) \[[^\]]*\] \/(.*)\/\s*$/.exec(line);
+  if (m && [...m[1]].length === 1) glossTotal.set(m[1], (glossTotal.get(m[1]) ?? 0) + m[2].split('/').length);
 }
 
 // headword (lower case) -> { spellings, verb, candidates: Map(chinese -> score) }
@@ -87,10 +98,10 @@ for (const line of cedict.split('\n')) {
   if (!inGbk(simplified) || /[A-Za-z0-9]/.test(simplified)) continue;
   const glosses = glossText.split('/');
   const proper = /^[A-Z]/.test(pinyin);
-  const frequency = chineseFrequency.get(simplified) ?? 0;
   const length = [...simplified].length;
+  const frequency = (chineseFrequency.get(simplified) ?? 0) / (length === 1 ? glossTotal.get(simplified) ?? 1 : 1);
   glosses.forEach((gloss, position) => {
-    for (const headword of headwordsOf(gloss)) {
+    for (const { headword, fromPhrase } of headwordsOf(gloss)) {
       const key = headword.toLowerCase();
       let entry = entries.get(key);
       if (!entry) entries.set(key, (entry = { spellings: new Map(), verb: false, other: false, candidates: new Map() }));
@@ -100,7 +111,8 @@ for (const line of cedict.split('\n')) {
       // Frequent words first, the gloss a word is best known by before its later senses,
       // real words before single characters and common nouns before names.
       let score = Math.log10(frequency + 10) / (1 + 0.35 * position) - 0.15 * Math.min(glosses.length, 8) / 8;
-      if (length === 1) score -= 0.9;
+      if (length === 1) score -= 0.5;
+      if (fromPhrase) score -= 1.5;
       if (length > 4) score -= 0.5;
       if (proper && headword === key) score -= 0.6;
       if (glosses.length === 1 || position === 0) score += 0.3;
@@ -195,7 +207,7 @@ const derived = new Set();
 for (const [form, base, label] of forms) {
   const certain = IRREGULAR_FORMS.some(([f]) => f === form) || Object.hasOwn(IRREGULAR_VERBS, base) ||
     Object.hasOwn(IRREGULAR_PLURALS, base) || Object.hasOwn(IRREGULAR_COMPARISONS, base);
-  if (derived.has(form) || (!certain && (list.has(form) || !englishWords.has(form)))) continue;
+  if (form === base || derived.has(form) || (!certain && (list.has(form) || !englishWords.has(form)))) continue;
   const meaning = `${list.get(base)[1]}（${base}${label}）`;
   // A form that is also a word of its own (like "are", a unit of area) keeps that sense too.
   const own = list.has(form) ? '；' + list.get(form)[1] : '';
@@ -203,9 +215,7 @@ for (const [form, base, label] of forms) {
   derived.add(form);
 }
 
-for (const [word, meaning] of Object.entries(FUNCTION_WORDS)) {
-  if (!list.has(word)) list.set(word, [word, meaning]);
-}
+for (const [word, meaning] of Object.entries(FUNCTION_WORDS)) list.set(word, [word, meaning]);
 
 const lines = [...list.keys()].sort().map((key) => list.get(key).join('\t'));
 writeFileSync(output, '# English-Chinese word list made from CC-CEDICT (CC BY-SA 4.0, MDBG)\n' + lines.join('\n') + '\n');
