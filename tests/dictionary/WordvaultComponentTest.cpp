@@ -129,6 +129,27 @@ TEST_F(WordvaultComponent, UnregisteringRemovesExactlyWhatRegisteringWrote)
     ASSERT_EQ(callEntry("DllRegisterServer"), S_OK);
 }
 
+TEST_F(WordvaultComponent, ADamagedRegistryIsLeftAloneAndRegistrationFails)
+{
+    QFile file(ComponentRegistry::filePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray good = file.readAll();
+    file.close();
+    const QByteArray damaged = good.left(good.size() / 2);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(damaged);
+    file.close();
+
+    EXPECT_TRUE(FAILED(callEntry("DllRegisterServer")));
+    EXPECT_TRUE(FAILED(callEntry("DllUnregisterServer")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), damaged);
+    file.close();
+
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(good);
+}
+
 TEST_F(WordvaultComponent, ANewControlHasTheDefaultsAndDescribesItsMembers)
 {
     EXPECT_EQ(control.property(DISPID_LibPath), u"0"_qs);
