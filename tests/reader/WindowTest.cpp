@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -164,7 +165,9 @@ TEST_F(ReaderWindow, SecondStartBeginsFromTheSameDefaults)
     get<QSlider>("RateSldr")->setValue(7);
     get<QCheckBox>("chkSpFlagIsXML")->setChecked(false);
 
+    const QPointer<SpVoice> firstVoice = voice();
     window.reset();
+    EXPECT_TRUE(firstVoice.isNull()) << "unloading the window releases its voice";
     window = std::make_unique<Main>();
     ASSERT_TRUE(window->Load());
     EXPECT_EQ(get<QComboBox>("VoiceCB")->currentIndex(), 0);
