@@ -1,5 +1,6 @@
 #include "Guid.h"
 
+#include <QRegularExpression>
 #include <QUuid>
 
 namespace platform {
@@ -14,7 +15,10 @@ QString guidToString(const GUID &guid)
 std::optional<GUID> guidFromString(const QString &text)
 {
     const QUuid uuid = QUuid::fromString(text);
-    if (uuid.isNull() && text.count(u'0') < 32)
+    // fromString gives the null id for text it cannot read, so the null id itself is told
+    // apart by its spelling.
+    static const QRegularExpression nullId(QStringLiteral("^\\{?0{8}-0{4}-0{4}-0{4}-0{12}\\}?$"));
+    if (uuid.isNull() && !nullId.match(text).hasMatch())
         return std::nullopt;
     GUID guid { uuid.data1, uuid.data2, uuid.data3, {} };
     std::copy(std::begin(uuid.data4), std::end(uuid.data4), guid.Data4);
