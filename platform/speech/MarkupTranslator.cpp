@@ -171,13 +171,10 @@ void MarkupTranslator::translate(QStringView piece, qsizetype offset, TextChunk 
     while (i < piece.size()) {
         const QChar c = piece.at(i);
         if (c == u'<') {
-            const qsizetype end = piece.indexOf(u'>', i + 1);
-            const bool tagLike = end > i + 1
-                && (piece.at(i + 1).isLetter() || piece.at(i + 1) == u'/' || piece.at(i + 1) == u'!'
-                    || piece.at(i + 1) == u'?');
-            if (tagLike) {
-                translateTag(parseTag(piece.mid(i + 1, end - i - 1)), offset + i, chunk);
-                i = end + 1;
+            const qsizetype length = markupTagLength(piece.mid(i));
+            if (length > 0) {
+                translateTag(parseTag(piece.mid(i + 1, length - 2)), offset + i, chunk);
+                i += length;
                 continue;
             }
             // A stray '<' is a character of the text, not mark-up.

@@ -5,6 +5,18 @@
 
 namespace platform {
 
+qsizetype markupTagLength(QStringView text)
+{
+    constexpr qsizetype LongestTag = 1024;
+    if (text.size() < 3 || text.at(0) != u'<')
+        return 0;
+    const QChar first = text.at(1);
+    if (!first.isLetter() && first != u'/' && first != u'!' && first != u'?')
+        return 0;
+    const qsizetype end = text.left(LongestTag).indexOf(u'>');
+    return end > 1 ? end + 1 : 0;
+}
+
 bool isCjkSentenceEnd(QChar c)
 {
     switch (c.unicode()) {

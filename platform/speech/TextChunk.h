@@ -41,6 +41,10 @@ private:
     std::vector<Origin> m_origins;
 };
 
+// The length of the mark-up tag at the start of text ("<...>"), or 0 when the '<' there is just
+// a character: not followed by a name, '/', '!' or '?', or not closed within a sane length.
+qsizetype markupTagLength(QStringView text);
+
 // Whether c ends a sentence when followed by a space (Latin) or at once (CJK, line break).
 bool isSentenceEnd(QChar c);
 bool isCjkSentenceEnd(QChar c);

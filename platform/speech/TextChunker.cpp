@@ -31,22 +31,20 @@ qsizetype TextChunker::chunkEnd() const
     const qsizetype size = m_text.size();
     qsizetype lastSpace = -1;
     QChar lastVisible;
-    bool inTag = false;
     for (qsizetype i = m_position; i < size; ++i) {
         const QChar c = m_text.at(i);
         if (m_markup && c == u'<') {
+            const qsizetype tag = markupTagLength(QStringView(m_text).mid(i));
             // The engine drops a mark between a sentence end and the next sentence, but not one
             // that starts its text: such a mark begins a chunk of its own.
-            if (i > m_position && isSentenceEnd(lastVisible)
+            if (tag > 0 && i > m_position && isSentenceEnd(lastVisible)
                 && startsBookmark(QStringView(m_text).mid(i + 1)))
                 return i;
-            inTag = true;
-        } else if (m_markup && c == u'>') {
-            inTag = false;
-            continue;
+            if (tag > 0) {
+                i += tag - 1;
+                continue;
+            }
         }
-        if (inTag)
-            continue;
         if (!c.isSpace())
             lastVisible = c;
         const qsizetype length = i + 1 - m_position;

@@ -44,6 +44,11 @@ struct FormatCase
     int subtype;
 };
 
+void PrintTo(const FormatCase &c, std::ostream *out)
+{
+    *out << "type " << c.type;
+}
+
 class WaveFormats : public ::testing::TestWithParam<FormatCase>
 {
 };

@@ -203,13 +203,17 @@ TEST(SpeechPlayback, HugeTextStartsAtOnce)
     SpVoice voice;
     useEnglish(voice);
     SpeechRecorder recorder(voice);
-    QString huge;
+    // A stray '<' must not make the rest of the text one endless tag.
+    QString huge = QStringLiteral("Go <on ");
     huge.reserve(50 * 1024 * 1024);
     while (huge.size() < 50 * 1024 * 1024)
         huge += LongText + u' ';
     voice.Speak(huge, SVSFlagsAsync | SVSFIsXML);
-    ASSERT_TRUE(recorder.waitFor("Word", 3));
-    EXPECT_EQ(recorder.ofKind("Word")[2].position, 8);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.words(huge).contains("One"); }, 15000));
+    const QStringList words = recorder.words(huge);
+    EXPECT_EQ(words.first(), "Go");
+    EXPECT_TRUE(words.contains("on"));
+    EXPECT_EQ(huge.mid(recorder.ofKind("Word").constLast().position, 8), "One two ");
     voice.Speak(QString(), SVSFPurgeBeforeSpeak);
     EXPECT_TRUE(voice.WaitUntilDone(5000));
 }

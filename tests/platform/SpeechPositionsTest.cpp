@@ -51,6 +51,11 @@ struct WordCase
     QStringList words;
 };
 
+void PrintTo(const WordCase &c, std::ostream *out)
+{
+    *out << c.voice << " \"" << c.text << '"';
+}
+
 class WordPositions : public ::testing::TestWithParam<WordCase>
 {
 };
