@@ -13,7 +13,7 @@
 namespace platform {
 namespace {
 
-// Libraries stay loaded until CoFreeUnusedLibraries finds them unused.
+// Component libraries stay loaded for the life of the program.
 std::map<QString, std::unique_ptr<QLibrary>> &loadedLibraries()
 {
     static std::map<QString, std::unique_ptr<QLibrary>> libraries;
@@ -78,20 +78,6 @@ HRESULT CLSIDFromProgID(const QString &progId, CLSID *clsid)
         return REGDB_E_CLASSNOTREG;
     *clsid = *parsed;
     return S_OK;
-}
-
-void CoFreeUnusedLibraries()
-{
-    auto &libraries = loadedLibraries();
-    for (auto it = libraries.begin(); it != libraries.end();) {
-        const auto canUnload = reinterpret_cast<DllEntryFn>(it->second->resolve("DllCanUnloadNow"));
-        if (canUnload && canUnload() == S_OK) {
-            it->second->unload();
-            it = libraries.erase(it);
-        } else {
-            ++it;
-        }
-    }
 }
 
 } // namespace platform

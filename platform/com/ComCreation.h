@@ -9,7 +9,5 @@ namespace platform {
 HRESULT CoCreateInstance(const CLSID &clsid, const IID &iid, void **object);
 HRESULT CoGetClassObject(const CLSID &clsid, const IID &iid, void **object);
 HRESULT CLSIDFromProgID(const QString &progId, CLSID *clsid);
-// Unloads the libraries whose DllCanUnloadNow says no object of theirs is alive.
-void CoFreeUnusedLibraries();
 
 } // namespace platform
