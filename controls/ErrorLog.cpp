@@ -79,7 +79,7 @@ void LogError(bool show, const QString &number, const QString &description, cons
     const QString &routine)
 {
     if (show)
-        platform::messageBox({ nullptr, platform::MessageIcon::Critical,
+        platform::messageBox({ nullptr, QMessageBox::Critical,
             QCoreApplication::applicationName() + QStringLiteral(" - ERROR"),
             FormatErrorBoxText(number, description, module, routine) });
     QFile log(platform::writableProgramFile(QStringLiteral("ErrorLog.txt")));

@@ -316,7 +316,7 @@ void FrameSubclasser::zReport(const QString &routine, const QString &text) const
 {
     const QString where = m_control.subclassClassName() + QLatin1Char('.') + routine;
     platform::writeEventLog(platform::EventType::Error, where + QStringLiteral(": ") + text);
-    platform::messageBox({ nullptr, platform::MessageIcon::Warning, QStringLiteral("Error in ") + where,
+    platform::messageBox({ nullptr, QMessageBox::Warning, QStringLiteral("Error in ") + where,
         text + QLatin1Char('.') });
 }
 

@@ -91,7 +91,7 @@ void vxForms::Impl::MnuSyst_Click(int index)
             closeForm();
             break;
         case 8:
-            platform::messageBox({ q, platform::MessageIcon::Information, QStringLiteral("提示"),
+            platform::messageBox({ q, QMessageBox::Information, QStringLiteral("提示"),
                 QStringLiteral("Morlenta：") + makerAddress });
             break;
         default:

@@ -91,8 +91,8 @@ bool CommonDialog::showFile(Kind kind)
 bool CommonDialog::confirmOverwrite(const QString &fileName) const
 {
     const QString text = QFileInfo(fileName).fileName() + QStringLiteral(" 已存在。\n要替换它吗？");
-    return MessageBox::show(
-               m_parent, QMessageBox::Warning, DialogTitle, text, QMessageBox::Yes | QMessageBox::No)
+    return messageBox(
+               { m_parent, QMessageBox::Warning, DialogTitle, text, QMessageBox::Yes | QMessageBox::No })
         == QMessageBox::Yes;
 }
 

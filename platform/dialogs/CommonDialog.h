@@ -42,7 +42,7 @@ public:
 
     // Test seam: the next dialog is not shown; it records what it would have shown and
     // takes this answer, as a person would give it. A save answer naming an existing file
-    // with OFNOverwritePrompt still asks the overwrite question through MessageBox.
+    // with OFNOverwritePrompt still asks the overwrite question through messageBox().
     enum class Kind { Open, Save, Color, Font };
     struct Answer
     {

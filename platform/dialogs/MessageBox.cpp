@@ -3,29 +3,24 @@
 namespace platform {
 
 namespace {
-QList<QMessageBox::StandardButton> nextAnswers;
-QList<MessageBox::Shown> shown;
+MessageBoxAnswerer &answerer()
+{
+    static MessageBoxAnswerer instance;
+    return instance;
+}
 } // namespace
 
-QMessageBox::StandardButton MessageBox::show(QWidget *parent, QMessageBox::Icon icon, const QString &title,
-    const QString &text, QMessageBox::StandardButtons buttons)
+QMessageBox::StandardButton messageBox(const MessageBoxRequest &request)
 {
-    if (!nextAnswers.isEmpty()) {
-        shown.append({ icon, title, text });
-        return nextAnswers.takeFirst();
-    }
-    QMessageBox box(icon, title, text, buttons, parent);
+    if (answerer())
+        return answerer()(request);
+    QMessageBox box(request.icon, request.title, request.text, request.buttons, request.parent);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
-void MessageBox::setNextAnswer(QMessageBox::StandardButton answer)
+void setMessageBoxAnswerer(MessageBoxAnswerer next)
 {
-    nextAnswers.append(answer);
-}
-
-QList<MessageBox::Shown> MessageBox::takeShown()
-{
-    return std::exchange(shown, {});
+    answerer() = std::move(next);
 }
 
 } // namespace platform

@@ -1,27 +1,25 @@
 #pragma once
 
 #include <QMessageBox>
+#include <functional>
 
 namespace platform {
 
-// The system message box. Tests answer it the way a person would, with setNextAnswer.
-class MessageBox
+struct MessageBoxRequest
 {
-public:
-    static QMessageBox::StandardButton show(QWidget *parent, QMessageBox::Icon icon, const QString &title,
-        const QString &text, QMessageBox::StandardButtons buttons = QMessageBox::Ok);
-
-    // The next box is not shown: it records what it would have shown and returns this answer.
-    static void setNextAnswer(QMessageBox::StandardButton answer);
-
-    struct Shown
-    {
-        QMessageBox::Icon icon = QMessageBox::NoIcon;
-        QString title;
-        QString text;
-    };
-    // Boxes answered through setNextAnswer since the last call, oldest first.
-    static QList<Shown> takeShown();
+    QWidget *parent = nullptr;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString title;
+    QString text;
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
 };
+
+// Shows a modal message box and returns the button that closed it.
+QMessageBox::StandardButton messageBox(const MessageBoxRequest &request);
+
+// What a person does with the box: while an answerer is set, boxes go to it instead of the
+// screen, and its answer is the button pressed. An empty answerer restores real boxes.
+using MessageBoxAnswerer = std::function<QMessageBox::StandardButton(const MessageBoxRequest &)>;
+void setMessageBoxAnswerer(MessageBoxAnswerer answerer);
 
 } // namespace platform

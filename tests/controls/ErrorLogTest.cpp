@@ -56,7 +56,7 @@ TEST_F(ErrorLogFile, TwoFailuresAppendTwoRecords)
     LogError(false, "7", "Out of memory", "vxForms", "Refresh");
     ASSERT_EQ(boxes.boxes.size(), 1);
     EXPECT_EQ(boxes.boxes[0].title, "Read - ERROR");
-    EXPECT_EQ(boxes.boxes[0].icon, platform::MessageIcon::Critical);
+    EXPECT_EQ(boxes.boxes[0].icon, QMessageBox::Critical);
     EXPECT_EQ(boxes.boxes[0].text,
         "Error occured: 9\nDescription: Subscript out of range\nModule: vxForms\nFunction: DrawCaptionBtns");
 

@@ -9,8 +9,10 @@ class MessageBoxRecorder
 public:
     MessageBoxRecorder()
     {
-        platform::setMessageBoxAnswerer(
-            [this](const platform::MessageBoxRequest &box) { boxes.append(box); });
+        platform::setMessageBoxAnswerer([this](const platform::MessageBoxRequest &box) {
+            boxes.append(box);
+            return QMessageBox::Ok;
+        });
     }
     ~MessageBoxRecorder() { platform::setMessageBoxAnswerer({}); }
     MessageBoxRecorder(const MessageBoxRecorder &) = delete;

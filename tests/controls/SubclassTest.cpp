@@ -146,7 +146,7 @@ TEST_F(FrameHelper, MisuseReports)
         ASSERT_EQ(boxes.boxes.size(), before + 1) << c.text;
         EXPECT_EQ(lastBoxTitle(), c.title);
         EXPECT_EQ(lastBoxText(), c.text);
-        EXPECT_EQ(boxes.boxes.last().icon, platform::MessageIcon::Warning);
+        EXPECT_EQ(boxes.boxes.last().icon, QMessageBox::Warning);
         if (c.text == std::string("Invalid window handle.")) {
             EXPECT_EQ(FrameSubclasser::liveBlocks(), 0);
         }

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 using platform::CommonDialog;
-using platform::MessageBox;
 
 TEST(FilterList, TurnsDialogFiltersIntoQtFilters)
 {
@@ -32,13 +31,22 @@ TEST(FilterList, TurnsDialogFiltersIntoQtFilters)
 class CommonDialogTest : public ::testing::Test
 {
 protected:
+    void SetUp() override
+    {
+        platform::setMessageBoxAnswerer([this](const platform::MessageBoxRequest &box) {
+            boxes.append(box);
+            return answers.isEmpty() ? QMessageBox::Ok : answers.takeFirst();
+        });
+    }
     void TearDown() override
     {
         CommonDialog::takeRequests();
-        MessageBox::takeShown();
+        platform::setMessageBoxAnswerer({});
     }
 
     QTemporaryDir dir;
+    QList<platform::MessageBoxRequest> boxes;
+    QList<QMessageBox::StandardButton> answers;
 };
 
 TEST_F(CommonDialogTest, OpenKeepsSettingsAndReportsCancelApart)
@@ -90,21 +98,21 @@ TEST_F(CommonDialogTest, SaveAsksBeforeReplacingAnExistingFile)
     // A new file: no question.
     CommonDialog::setNextAnswer({ .accepted = true, .fileName = target });
     EXPECT_TRUE(dialog.ShowSave());
-    EXPECT_TRUE(MessageBox::takeShown().isEmpty());
+    EXPECT_TRUE(boxes.isEmpty());
 
     QFile(target).open(QIODevice::WriteOnly);
     CommonDialog::setNextAnswer({ .accepted = true, .fileName = target });
-    MessageBox::setNextAnswer(QMessageBox::No);
+    answers.append(QMessageBox::No);
     EXPECT_FALSE(dialog.ShowSave());
 
     CommonDialog::setNextAnswer({ .accepted = true, .fileName = target });
-    MessageBox::setNextAnswer(QMessageBox::Yes);
+    answers.append(QMessageBox::Yes);
     EXPECT_TRUE(dialog.ShowSave());
 
-    const auto shown = MessageBox::takeShown();
-    ASSERT_EQ(shown.size(), 2);
-    EXPECT_EQ(shown[0].title, "保存文件");
-    EXPECT_TRUE(shown[0].text.startsWith("speech.wav"));
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes[0].title, "保存文件");
+    EXPECT_EQ(boxes[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_TRUE(boxes[0].text.startsWith("speech.wav"));
 }
 
 TEST_F(CommonDialogTest, SaveRefusesAFolderThatDoesNotExist)
