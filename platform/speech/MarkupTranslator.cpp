@@ -203,9 +203,18 @@ void MarkupTranslator::translate(QStringView piece, qsizetype offset, TextChunk 
         chunk.appendGenerated(it->close, end);
 }
 
+void MarkupTranslator::markVoice(const QString &voiceId, qsizetype offset, TextChunk &chunk)
+{
+    chunk.appendGenerated(
+        QStringLiteral("<mark name=\"%1%2\"/>").arg(QLatin1String(VoiceMarkPrefix), escaped(voiceId)),
+        offset);
+}
+
 void MarkupTranslator::openElement(Element element, bool implicit, qsizetype offset, TextChunk &chunk)
 {
     element.implicit = implicit;
+    if (!element.voiceId.isEmpty())
+        markVoice(element.voiceId, offset, chunk);
     chunk.appendGenerated(element.open, offset);
     m_open.append(std::move(element));
 }
@@ -217,13 +226,40 @@ void MarkupTranslator::closeElement(const QString &name, qsizetype offset, TextC
         --index;
     if (index < 0)
         return; // nothing of that name is open: a stray end tag
+    bool voiceClosed = false;
     while (m_open.size() > index) {
         chunk.appendGenerated(m_open.constLast().close, offset);
+        voiceClosed = voiceClosed || !m_open.constLast().voiceId.isEmpty();
         m_open.removeLast();
     }
+    if (!voiceClosed)
+        return;
+    QString current;
+    for (const Element &element : std::as_const(m_open)) {
+        if (!element.voiceId.isEmpty())
+            current = element.voiceId;
+    }
+    markVoice(current, offset, chunk);
 }
 
-QString MarkupTranslator::voiceElement(const Tag &tag) const
+QString MarkupTranslator::voiceIdFor(const QString &name, const QString &language) const
+{
+    for (const SpObjectToken &voice : m_voices) {
+        const QString file = voice.Id().section(u'/', -1);
+        if (!name.isEmpty()
+            && (voice.GetDescription().compare(name, Qt::CaseInsensitive) == 0
+                || voice.Id().compare(name, Qt::CaseInsensitive) == 0
+                || file.compare(name, Qt::CaseInsensitive) == 0))
+            return voice.Id();
+    }
+    for (const SpObjectToken &voice : m_voices) {
+        if (!language.isEmpty() && voice.Id().section(u'/', -1).compare(language, Qt::CaseInsensitive) == 0)
+            return voice.Id();
+    }
+    return {};
+}
+
+MarkupTranslator::Element MarkupTranslator::voiceElement(const Tag &tag) const
 {
     QString name;
     QString language;
@@ -232,27 +268,24 @@ QString MarkupTranslator::voiceElement(const Tag &tag) const
         for (const QString &pair : attributes.split(u';', Qt::SkipEmptyParts)) {
             const QString key = pair.section(u'=', 0, 0).trimmed().toLower();
             const QString value = pair.section(u'=', 1).trimmed();
-            if (key == u"name" && name.isEmpty()) {
-                for (const SpObjectToken &voice : m_voices) {
-                    if (voice.GetDescription().compare(value, Qt::CaseInsensitive) == 0
-                        || voice.Id().compare(value, Qt::CaseInsensitive) == 0)
-                        name = voice.Id();
-                }
-            } else if (key == u"language" && language.isEmpty()) {
+            if (key == u"name" && name.isEmpty())
+                name = value;
+            else if (key == u"language" && language.isEmpty())
                 language = languageOf(value);
-            } else if (key == u"gender" && gender.isEmpty()) {
+            else if (key == u"gender" && gender.isEmpty())
                 gender = value.toLower();
-            }
         }
     }
-    QString open = QStringLiteral("<voice");
-    if (!name.isEmpty())
-        open += QStringLiteral(" name=\"%1\"").arg(escaped(name));
+    Element element { tag.name, QStringLiteral("<voice"), QStringLiteral("</voice>"), false,
+        voiceIdFor(name, language) };
+    if (!element.voiceId.isEmpty())
+        element.open += QStringLiteral(" name=\"%1\"").arg(escaped(element.voiceId));
     else if (!language.isEmpty())
-        open += QStringLiteral(" name=\"%1\"").arg(language);
+        element.open += QStringLiteral(" name=\"%1\"").arg(language);
     if (gender == u"female" || gender == u"male")
-        open += QStringLiteral(" gender=\"%1\"").arg(gender);
-    return open + u'>';
+        element.open += QStringLiteral(" gender=\"%1\"").arg(gender);
+    element.open += u'>';
+    return element;
 }
 
 void MarkupTranslator::translateTag(const Tag &tag, qsizetype offset, TextChunk &chunk)
@@ -304,7 +337,7 @@ void MarkupTranslator::translateTag(const Tag &tag, qsizetype offset, TextChunk 
         // An empty element changes the state until its container ends.
         openElement({ name, open, QStringLiteral("</prosody>"), false }, empty, offset, chunk);
     } else if (name == u"voice" && (tag.has("required") || tag.has("optional"))) {
-        openElement({ name, voiceElement(tag), QStringLiteral("</voice>"), false }, empty, offset, chunk);
+        openElement(voiceElement(tag), empty, offset, chunk);
     } else if (empty) {
         // Other empty elements carry nothing the engine can use.
     } else if (name == u"emph") {
@@ -318,7 +351,9 @@ void MarkupTranslator::translateTag(const Tag &tag, qsizetype offset, TextChunk 
         QString open = u'<' + name;
         for (const auto &[key, value] : tag.attributes)
             open += QStringLiteral(" %1=\"%2\"").arg(key, escaped(value));
-        openElement({ name, open + u'>', QStringLiteral("</%1>").arg(name), false }, false, offset, chunk);
+        const QString voiceId = name == u"voice" ? voiceIdFor(tag.attribute("name"), QString()) : QString();
+        openElement(
+            { name, open + u'>', QStringLiteral("</%1>").arg(name), false, voiceId }, false, offset, chunk);
     } else {
         // speak, sapi, pron, lang, context, partofsp and unknown elements: their content is spoken.
         openElement({ name, QString(), QString(), false }, false, offset, chunk);

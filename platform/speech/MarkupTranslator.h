@@ -15,6 +15,10 @@ namespace platform {
 class MarkupTranslator
 {
 public:
+    // A mark the translator adds where the voice changes; its name goes on with the voice id
+    // (empty: back to the stream's own voice).
+    static constexpr char VoiceMarkPrefix[] = "speakdesk.voice:";
+
     // voices resolve <voice required="Name=..."/>; rate is the voice's rate for absspeed.
     explicit MarkupTranslator(QList<SpObjectToken> voices = {});
 
@@ -32,12 +36,15 @@ private:
         QString open; // what the engine reads, empty for a dropped element
         QString close;
         bool implicit; // opened by an empty element; closed with its container
+        QString voiceId = {}; // the voice token a voice element selects, when known
     };
 
     void translateTag(const Tag &tag, qsizetype offset, TextChunk &chunk);
     void openElement(Element element, bool implicit, qsizetype offset, TextChunk &chunk);
     void closeElement(const QString &name, qsizetype offset, TextChunk &chunk);
-    QString voiceElement(const Tag &tag) const;
+    Element voiceElement(const Tag &tag) const;
+    QString voiceIdFor(const QString &name, const QString &language) const;
+    static void markVoice(const QString &voiceId, qsizetype offset, TextChunk &chunk);
 
     QList<SpObjectToken> m_voices;
     QList<Element> m_open;

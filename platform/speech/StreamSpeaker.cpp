@@ -86,6 +86,15 @@ struct StreamSpeaker::Private : espeak::Receiver
     {
     }
 
+    SpObjectToken voiceToken(const QString &id) const
+    {
+        for (const SpObjectToken &voice : espeak::voices()) {
+            if (voice.Id() == id)
+                return voice;
+        }
+        return job.voice;
+    }
+
     bool isAborted() const { return job.generation != controls.generation.load(); }
 
     qint64 streamPositionOf(qint64 sample) const
@@ -205,6 +214,12 @@ struct StreamSpeaker::Private : espeak::Receiver
         }
         case espeak::EngineEvent::Mark: {
             const QString name = QString::fromUtf8(e.name);
+            if (name.startsWith(QLatin1String(MarkupTranslator::VoiceMarkPrefix))) {
+                postAt(SpeechEvent::VoiceChange, sample, [&](SpeechEvent &ev) {
+                    ev.voice = voiceToken(name.mid(qsizetype(qstrlen(MarkupTranslator::VoiceMarkPrefix))));
+                });
+                break;
+            }
             bool numeric = false;
             const long id = name.toLong(&numeric);
             postAt(SpeechEvent::Bookmark, sample, [&](SpeechEvent &ev) {

@@ -9,11 +9,13 @@ namespace {
 constexpr qsizetype MinimumChunk = 200;
 constexpr qsizetype MaximumChunk = 4000;
 
-bool startsBookmark(QStringView tag)
+// Tags that become engine marks: bookmarks, and voice changes (raised as VoiceChange).
+bool startsMark(QStringView tag)
 {
-    for (const QLatin1String name : { QLatin1String("bookmark"), QLatin1String("mark") }) {
+    for (const QLatin1String name : { QLatin1String("bookmark"), QLatin1String("mark"),
+             QLatin1String("voice"), QLatin1String("/voice") }) {
         if (tag.startsWith(name, Qt::CaseInsensitive) && tag.size() > name.size()
-            && (tag.at(name.size()).isSpace() || tag.at(name.size()) == u'/'))
+            && (tag.at(name.size()).isSpace() || tag.at(name.size()) == u'/' || tag.at(name.size()) == u'>'))
             return true;
     }
     return false;
@@ -38,7 +40,7 @@ qsizetype TextChunker::chunkEnd() const
             // The engine drops a mark between a sentence end and the next sentence, but not one
             // that starts its text: such a mark begins a chunk of its own.
             if (tag > 0 && i > m_position && isSentenceEnd(lastVisible)
-                && startsBookmark(QStringView(m_text).mid(i + 1)))
+                && startsMark(QStringView(m_text).mid(i + 1)))
                 return i;
             if (tag > 0) {
                 i += tag - 1;

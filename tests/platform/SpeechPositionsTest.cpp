@@ -102,3 +102,18 @@ TEST(SpeechVoice, RaisesBookmarksWithTheirNumbers)
     EXPECT_EQ(marks[1].position, 0);
     EXPECT_LT(marks[0].streamPosition, marks[1].streamPosition);
 }
+
+TEST(SpeechVoice, RaisesVoiceChangeWhereMarkupSwitchesTheVoice)
+{
+    const QString text = "Hello.<voice required=\"Name=English (America)\">Good day.</voice> 你好";
+    QStringList sequence;
+    for (const RecordedEvent &e : speakToFile("sit/cmn", text, SVSFIsXML)) {
+        if (e.kind == "VoiceChange")
+            sequence.append(e.text);
+        else if (e.kind == "Word")
+            sequence.append(text.mid(e.position, e.length));
+    }
+    const QString chinese = "Chinese (Mandarin, latin as English)";
+    EXPECT_EQ(
+        sequence, QStringList({ chinese, "Hello", "English (America)", "Good", "day", chinese, "你", "好" }));
+}
