@@ -21,7 +21,7 @@ std::int32_t gbkCharCode(QChar c)
 std::int32_t BucketIndex(QStringView key)
 {
     // Plain ASCII keys, nearly all of them, need no conversion at all.
-    std::int32_t codes[3] = {'a', 'a', 'a'};
+    std::int32_t codes[3] = { 'a', 'a', 'a' };
     bool ascii = true;
     for (qsizetype i = 0; i < 3 && i < key.size() && ascii; ++i) {
         const char16_t c = key[i].unicode();
