@@ -54,26 +54,49 @@ QProcessEnvironment offscreen(const QTemporaryDir &registryFolder)
     return environment;
 }
 
-TEST(ReadStartup, MissingEngineShowsOnlyTheFailureBoxAndEnds)
+// Engine data with the phonemes but no voice: the engine starts and lists no voice.
+bool copyEngineDataWithoutVoices(const QString &folder)
 {
-    QTemporaryDir emptyEngineData;
-    QTemporaryDir registryFolder;
-    QProcessEnvironment environment = offscreen(registryFolder);
-    environment.insert(QStringLiteral("ESPEAK_DATA_PATH"), emptyEngineData.path());
-    const ChildRun run = runRead(environment);
+    const QDir engineData(QStringLiteral(ENGINE_DATA));
+    const QStringList files
+        = engineData.entryList({ QStringLiteral("phon*"), QStringLiteral("intonations") }, QDir::Files);
+    for (const QString &file : files)
+        if (!QFile::copy(engineData.filePath(file), QDir(folder).filePath(file)))
+            return false;
+    return files.size() > 3;
+}
 
-    EXPECT_NE(run.exitCode, 0);
-    ASSERT_EQ(run.values("BOX_TEXT").size(), 1);
-    EXPECT_EQ(run.value("BOX_TITLE"), QStringLiteral("Speakdesk"));
-    EXPECT_EQ(run.value("BOX_BUTTONS"), QString::number(int(QMessageBox::Ok)));
-    const QString text = run.value("BOX_TEXT");
-    EXPECT_TRUE(text.startsWith(QStringLiteral("Error in initialization: \\r\\n\\r\\n")))
-        << text.toStdString();
-    EXPECT_TRUE(text.endsWith(QStringLiteral("\\r\\n\\r\\nShutting down."))) << text.toStdString();
-    EXPECT_GT(
-        text.size(), QStringLiteral("Error in initialization: \\r\\n\\r\\n\\r\\n\\r\\nShutting down.").size())
-        << "the engine's description is shown";
-    EXPECT_FALSE(run.contains("SHOWN"));
+TEST(ReadStartup, WithoutEngineOrVoicesOnlyTheFailureBoxIsShownAndTheProgramEnds)
+{
+    QTemporaryDir noEngineData;
+    QTemporaryDir noVoices;
+    ASSERT_TRUE(copyEngineDataWithoutVoices(noVoices.path()));
+    // The engine's own description, or the voice list's when entry 0 of an empty list is selected.
+    const std::tuple<const char *, QString, QString> cases[] = {
+        { "no engine data", noEngineData.path(), noEngineData.path() },
+        { "no voices", noVoices.path(), QStringLiteral("Invalid property value") },
+    };
+    for (const auto &[name, engineData, description] : cases) {
+        SCOPED_TRACE(name);
+        QTemporaryDir registryFolder;
+        QProcessEnvironment environment = offscreen(registryFolder);
+        environment.insert(QStringLiteral("ESPEAK_DATA_PATH"), engineData);
+        const ChildRun run = runRead(environment);
+
+        EXPECT_NE(run.exitCode, 0);
+        ASSERT_EQ(run.values("BOX_TEXT").size(), 1);
+        EXPECT_EQ(run.value("BOX_TITLE"), QStringLiteral("Speakdesk"));
+        EXPECT_EQ(run.value("BOX_BUTTONS"), QString::number(int(QMessageBox::Ok)));
+        const QString text = run.value("BOX_TEXT");
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Error in initialization: \\r\\n\\r\\n")))
+            << text.toStdString();
+        EXPECT_TRUE(text.endsWith(QStringLiteral("\\r\\n\\r\\nShutting down."))) << text.toStdString();
+        EXPECT_GT(text.size(),
+            QStringLiteral("Error in initialization: \\r\\n\\r\\n\\r\\n\\r\\nShutting down.").size())
+            << "the error's description is shown";
+        EXPECT_TRUE(text.contains(description)) << text.toStdString();
+        EXPECT_FALSE(run.contains("SHOWN"));
+    }
 }
 
 TEST(ReadStartup, WithoutAudioServerTheOutputListIsDisabledAndTheRestWorks)
