@@ -73,7 +73,7 @@ TEST(ReadStartup, WithoutEngineOrVoicesOnlyTheFailureBoxIsShownAndTheProgramEnds
     ASSERT_TRUE(copyEngineDataWithoutVoices(noVoices.path()));
     // The engine's own description, or the voice list's when entry 0 of an empty list is selected.
     const std::tuple<const char *, QString, QString> cases[] = {
-        { "no engine data", noEngineData.path(), noEngineData.path() },
+        { "no engine data", noEngineData.path(), QString() },
         { "no voices", noVoices.path(), QStringLiteral("Invalid property value") },
     };
     for (const auto &[name, engineData, description] : cases) {
