@@ -72,8 +72,10 @@ SpeechJob::Source checkSpeechFile(const QString &path)
     SF_INFO info {};
     SNDFILE *wave = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
     const QString problem
-        = wave ? QStringLiteral("it holds no audio") : QString::fromLocal8Bit(sf_strerror(nullptr));
-    const bool playable = wave && info.channels > 0 && info.samplerate > 0 && info.frames > 0;
+        = wave ? QStringLiteral("it holds no playable audio") : QString::fromLocal8Bit(sf_strerror(nullptr));
+    // Rates outside what the converter takes are as unplayable as a broken header.
+    const bool playable = wave && info.channels > 0 && info.samplerate >= 1000 && info.samplerate <= 768000
+        && info.frames > 0;
     if (wave)
         sf_close(wave);
     if (!playable)

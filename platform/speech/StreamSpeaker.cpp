@@ -11,6 +11,7 @@
 #include "TextChunker.h"
 #include "Visemes.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QScopeGuard>
 #include <cmath>
@@ -44,7 +45,6 @@ long audioLevel(double sumOfSquares, qint64 count)
     const double decibels = 20.0 * std::log10(std::max(rms, 1e-9));
     return std::lround(std::clamp((decibels + 60.0) / 60.0 * 100.0, 0.0, 100.0));
 }
-} // namespace
 
 int wordsPerMinute(long rate)
 {
@@ -52,6 +52,7 @@ int wordsPerMinute(long rate)
         = espeak::NormalWordsPerMinute * std::pow(3.0, double(std::clamp(rate, -10L, 10L)) / 10.0);
     return std::clamp(int(std::lround(wpm)), espeak::MinimumWordsPerMinute, espeak::MaximumWordsPerMinute);
 }
+} // namespace
 
 struct StreamSpeaker::Private : espeak::Receiver
 {
@@ -166,8 +167,11 @@ struct StreamSpeaker::Private : espeak::Receiver
         const QString ipa = QString::fromUtf8(current.name);
         const long duration = long((nextSample - sample) * 1000 / sourceRate);
         const long feature = ipa.contains(u'ˈ') ? PhonemeStressed : 0;
-        const auto firstUnit
-            = [](const QString &name) { return name.isEmpty() ? 0L : long(name.at(0).unicode()); };
+        // The id is the phoneme's first letter; stress marks only set the feature.
+        const auto firstUnit = [](QString name) {
+            name.remove(u'ˈ').remove(u'ˌ');
+            return name.isEmpty() ? 0L : long(name.at(0).unicode());
+        };
         postAt(SpeechEvent::Phoneme, sample, [&](SpeechEvent &e) {
             e.duration = duration;
             e.current = firstUnit(ipa);
@@ -266,6 +270,25 @@ struct StreamSpeaker::Private : espeak::Receiver
         }
     }
 
+    void speakSource(MarkupTranslator &markup)
+    {
+        if (job.source == SpeechJob::WaveFile) {
+            SF_INFO info {};
+            const std::unique_ptr<SNDFILE, int (*)(SNDFILE *)> wave(
+                sf_open(QFile::encodeName(job.text).constData(), SFM_READ, &info), sf_close);
+            if (!wave)
+                throw SpError(SpErrorCode::FileError, QStringLiteral("Cannot read \"%1\".").arg(job.text));
+            sourceRate = info.samplerate;
+            converter.emplace(sourceRate, format);
+            playWave(wave.get(), info);
+        } else {
+            converter.emplace(sourceRate, format);
+            speakText(job.source == SpeechJob::TextFile ? readTextFile(job.text) : job.text, markup);
+        }
+        if (!aborted)
+            writeBytes(converter->finish());
+    }
+
     void playWave(SNDFILE *file, const SF_INFO &info)
     {
         std::vector<qint16> frames(std::size_t(4096 * info.channels));
@@ -303,32 +326,15 @@ void StreamSpeaker::speak(MarkupTranslator &markup)
     voiceChange.voice = d->job.voice;
     d->post(voiceChange);
 
-    SNDFILE *wave = nullptr;
-    SF_INFO info {};
-    if (d->job.source == SpeechJob::WaveFile) {
-        wave = sf_open(QFile::encodeName(d->job.text).constData(), SFM_READ, &info);
-        if (wave)
-            d->sourceRate = info.samplerate;
-    }
-    d->converter.emplace(d->sourceRate, d->format);
-
     try {
-        if (d->job.source == SpeechJob::WaveFile) {
-            if (wave)
-                d->playWave(wave, info);
-        } else if (d->job.source == SpeechJob::TextFile) {
-            d->speakText(readTextFile(d->job.text), markup);
-        } else {
-            d->speakText(d->job.text, markup);
-        }
-    } catch (const SpError &) {
-        // The stream still ends, so the caller's state follows; the file was checked on Speak.
+        d->speakSource(markup);
+    } catch (const std::exception &e) {
+        // The file changed since Speak checked it, or the like: the stream still ends, so the
+        // caller's state follows.
+        qWarning("Speech: stream %ld stopped early: %s", d->job.stream, e.what());
     }
-    if (wave)
-        sf_close(wave);
     if (d->aborted || d->isAborted())
         return;
-    d->writeBytes(d->converter->finish());
     if (d->levelCount > 0) {
         const long level = audioLevel(d->levelSum, d->levelCount);
         d->postAt(SpeechEvent::AudioLevel, d->sourceSamples, [level](SpeechEvent &e) { e.value = level; });

@@ -24,6 +24,4 @@ private:
     std::unique_ptr<Private> d;
 };
 
-int wordsPerMinute(long rate);
-
 } // namespace platform
