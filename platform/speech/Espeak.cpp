@@ -2,6 +2,7 @@
 
 #include "SpError.h"
 
+#include <QDebug>
 #include <QDir>
 #include <atomic>
 #include <espeak-ng/speak_lib.h>
@@ -109,6 +110,9 @@ QList<SpObjectToken> listVoices()
             defaultIndex = tokens.size();
         tokens.append(SpObjectToken(QString::fromUtf8((*voice)->identifier), readableName((*voice)->name)));
     }
+    if (defaultIndex < 0)
+        qWarning("Speech: no voice matches SPEAKDESK_DEFAULT_VOICE=%s; the engine's order is kept.",
+            qUtf8Printable(wanted));
     if (defaultIndex > 0)
         tokens.move(defaultIndex, 0);
     return tokens;

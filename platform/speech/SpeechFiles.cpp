@@ -2,6 +2,7 @@
 
 #include "SpError.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -21,8 +22,11 @@ QString codePage()
 QString fromCodePage(const QByteArray &bytes, const QString &name)
 {
     iconv_t cd = iconv_open("UTF-8", name.toLatin1().constData());
-    if (cd == iconv_t(-1))
+    if (cd == iconv_t(-1)) {
+        qWarning(
+            "Speech: the code page \"%s\" is unknown; the file is read as Latin-1.", qUtf8Printable(name));
         return QString::fromLatin1(bytes);
+    }
     QByteArray out;
     out.resize(bytes.size() * 3 + 16);
     char *in = const_cast<char *>(bytes.constData());
