@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -110,6 +111,8 @@ TEST(SpeechPlayback, PauseHaltsEventsAndResumeContinues)
 
 TEST(SpeechPlayback, SoundReachesTheOutput)
 {
+    if (QStandardPaths::findExecutable("parec").isEmpty())
+        GTEST_SKIP() << "parec is not installed";
     QProcess parec;
     parec.start(
         "parec", { "-d", "speakers.monitor", "--format=s16le", "--rate=22050", "--channels=1", "--raw" });
@@ -234,6 +237,8 @@ TEST(SpeechPlayback, SettingsAreChecked)
 
 TEST(SpeechPlayback, LosingTheAudioServerEndsSpeechInsteadOfHanging)
 {
+    if (QStandardPaths::findExecutable("pulseaudio").isEmpty())
+        GTEST_SKIP() << "pulseaudio is not installed";
     QTemporaryDir runtime;
     const QString socket = runtime.filePath("native");
     QProcess server;
