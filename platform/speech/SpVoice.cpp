@@ -11,13 +11,13 @@ namespace platform {
 
 namespace {
 // Speech goes to the server's output when there is one, otherwise against a clock so that the
-// events still come as if it were heard.
+// events still come as if it were heard. An output that exists but fails is an error.
 std::shared_ptr<AudioSink> openDevice(const SpObjectToken &device, const PcmFormat &format)
 {
     try {
         return std::make_shared<PulseSink>(device.Id(), format);
     } catch (const SpError &) {
-        if (!device.isNull() && !pulseOutputs().isEmpty())
+        if (!pulseOutputs().isEmpty())
             throw;
         return std::make_shared<ClockSink>(format);
     }
