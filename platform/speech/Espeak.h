@@ -8,8 +8,10 @@ namespace platform::espeak {
 
 constexpr int SampleRate = 22050;
 constexpr int NormalWordsPerMinute = 175;
+// The engine speaks no slower than 80; above 450 it speeds the sound up, which reaches the
+// three times normal speed that rate +10 asks for.
 constexpr int MinimumWordsPerMinute = 80;
-constexpr int MaximumWordsPerMinute = 450;
+constexpr int MaximumWordsPerMinute = 3 * NormalWordsPerMinute;
 
 // Starts the process-wide engine on first use. Throws SpError when it cannot start.
 void start();

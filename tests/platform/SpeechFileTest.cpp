@@ -101,7 +101,8 @@ TEST(SpFileStream, RateVolumeAndOptionsChangeTheSpeech)
         = speakToWave(Sentence, SVSFDefault, SAFT22kHz16BitMono, [](SpVoice &v) { v.setRate(-10); });
     const WaveInfo quiet
         = speakToWave(Sentence, SVSFDefault, SAFT22kHz16BitMono, [](SpVoice &v) { v.setVolume(50); });
-    EXPECT_LT(fast.frames * 2, normal.frames);
+    // +10 is three times as fast; -10 as slow as the engine goes (80 of 175 words a minute).
+    EXPECT_LT(fast.frames * 5, normal.frames * 2);
     EXPECT_GT(slow.frames, normal.frames * 3 / 2);
     EXPECT_NEAR(quiet.rms / normal.rms, 0.5, 0.05);
 
