@@ -117,3 +117,14 @@ TEST(SpeechVoice, RaisesVoiceChangeWhereMarkupSwitchesTheVoice)
     EXPECT_EQ(
         sequence, QStringList({ chinese, "Hello", "English (America)", "Good", "day", chinese, "你", "好" }));
 }
+
+TEST(SpeechVoice, RaisesSentencesWithTheirExtent)
+{
+    const QString text = "First one here. Second one!\n第三句话。";
+    QStringList sentences;
+    for (const RecordedEvent &e : speakToFile("sit/cmn", text, SVSFIsNotXML)) {
+        if (e.kind == "Sentence")
+            sentences.append(text.mid(e.position, e.length));
+    }
+    EXPECT_EQ(sentences, QStringList({ "First one here.", "Second one!", "第三句话。" }));
+}
