@@ -4,12 +4,21 @@
 #include "Fonts.h"
 #include "MainPrivate.h"
 #include "Maker.h"
-#include "MessageBox.h"
 #include "SpVoice.h"
-#include "Twips.h"
 
+#include <FormData.h>
+#include <MessageBox.h>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QScreen>
+#include <Twips.h>
+#include <vxForms.h>
+
+// Resources of a static library must be registered by hand; the macro cannot sit in a namespace.
+static void initReaderResources()
+{
+    Q_INIT_RESOURCE(reader);
+}
 
 namespace reader {
 
@@ -46,8 +55,10 @@ Main::Main(QWidget *parent)
     installFontSubstitutes();
     setObjectName(QStringLiteral("Main"));
     setWindowTitle(QStringLiteral("VocalioVar2.1   ") + MakerWebAddress + QStringLiteral("      Morlenta"));
+    initReaderResources();
+    setWindowIcon(QIcon(QStringLiteral(":/reader/Read.png")));
     setFont(songTi9());
-    setFixedSize(twipsToPixels(ClientWidth), twipsToPixels(ClientHeight));
+    resize(platform::pixelsFromTwips(ClientWidth), platform::pixelsFromTwips(ClientHeight));
     d->createControls();
     d->connectControls();
 
@@ -65,6 +76,7 @@ Main::~Main()
 
 bool Main::Load()
 {
+    d->loadFrame();
     d->TransPanelStartup();
     d->AppearanceListsStartup();
     try {
@@ -72,11 +84,10 @@ bool Main::Load()
         return true;
     } catch (const std::exception &error) {
         const QString crlf = QStringLiteral("\r\n");
-        MessageBox::show(this,
-            { QStringLiteral("Speakdesk"),
-                QStringLiteral("Error in initialization: ") + crlf + crlf + errorDescription(error) + crlf
-                    + crlf + QStringLiteral("Shutting down."),
-                QMessageBox::Critical, QMessageBox::Ok });
+        platform::messageBox({ this, QMessageBox::Critical, QStringLiteral("Speakdesk"),
+            QStringLiteral("Error in initialization: ") + crlf + crlf + errorDescription(error) + crlf + crlf
+                + QStringLiteral("Shutting down."),
+            QMessageBox::Ok });
         d->Voice.reset();
         return false;
     }
@@ -122,17 +133,23 @@ platform::SpVoice *Main::Voice() const
     return d->Voice.get();
 }
 
-void Main::resizeEvent(QResizeEvent *event)
+// The frame's stored settings, read as the window loads.
+void Main::Private::loadFrame()
 {
-    // The frame control is docked to the top and follows the window's width.
-    d->UserForm->resize(width(), height());
-    QWidget::resizeEvent(event);
+    q->setProperty("StartUpPosition", 2);
+    UserForm->setMakerAddress(MakerWebAddress);
+    UserForm->Load(platform::PropertyBag(QVariantMap {
+        { QStringLiteral("Style"), 5 },
+        { QStringLiteral("ColorFrom"), 0xC0C0FF },
+        { QStringLiteral("BorderStyle"), 0 },
+        { QStringLiteral("MaxButton"), false },
+        { QStringLiteral("CustomBackColor"), 0xEDE9EB },
+    }));
+    // The frame has made room for its title bar; from now on the user cannot resize the window.
+    q->setFixedSize(q->size());
 }
 
 // Filled by the translation panel.
 void Main::Private::TransPanelStartup() { }
-
-// Filled by the appearance lists.
-void Main::Private::AppearanceListsStartup() { }
 
 } // namespace reader

@@ -34,9 +34,6 @@ public:
     bool Paused() const;
     platform::SpVoice *Voice() const;
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     struct Private;
     std::unique_ptr<Private> d;

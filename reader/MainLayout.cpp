@@ -1,25 +1,27 @@
 #include "Fonts.h"
 #include "LinkLabel.h"
 #include "MainPrivate.h"
-#include "Twips.h"
 #include "standins/VxButton.h"
 #include "standins/XPCombo.h"
 
+#include <OleColor.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSlider>
+#include <Twips.h>
+#include <vxForms.h>
 
 namespace reader {
 
 namespace {
 
-constexpr quint32 LinkDarkRed = 0x0000C0;
-constexpr quint32 LinkBlue = 0xFF0000;
-constexpr quint32 LinkPurple = 0xC000C0;
-constexpr quint32 ButtonBackColor = 0xFFD1AD;
+constexpr std::int32_t LinkDarkRed = 0x0000C0;
+constexpr std::int32_t LinkBlue = 0xFF0000;
+constexpr std::int32_t LinkPurple = 0xC000C0;
+constexpr std::int32_t ButtonBackColor = 0xFFD1AD;
 constexpr int ButtonStyle = 10;
 
 template <typename Widget> Widget *place(Widget *widget, const char *name, const QRect &geometry)
@@ -44,7 +46,7 @@ void label(QWidget *parent, const char *name, const QString &caption, int left, 
 {
     auto *text = new QLabel(caption, parent);
     text->setObjectName(QLatin1String(name));
-    text->move(twipsPoint(left, top));
+    text->move(platform::pointFromTwips(left, top));
     text->adjustSize();
 }
 
@@ -76,22 +78,22 @@ void linkLabels(QWidget *parent)
     for (const LinkSpec &spec : LinkLabels) {
         auto *link = new LinkLabel(QString::fromUtf16(spec.caption), parent);
         link->setObjectName(QLatin1String(spec.name));
-        link->move(twipsPoint(spec.left, spec.top));
+        link->move(platform::pointFromTwips(spec.left, spec.top));
         if (spec.width > 0)
-            link->resize(twipsToPixels(spec.width), twipsToPixels(spec.height));
+            link->resize(platform::pixelsFromTwips(spec.width), platform::pixelsFromTwips(spec.height));
         else
             link->adjustSize();
         if (spec.color >= 0)
-            link->setForeColor(colorFromBgr(quint32(spec.color)));
+            link->setForeColor(platform::toQColor(std::int32_t(spec.color)));
     }
 }
 
 VxButton *button(QWidget *parent, const char *name, const QString &caption, int top)
 {
-    auto *vx = place(new VxButton(parent), name, twipsRect(120, top, 1455, 495));
+    auto *vx = place(new VxButton(parent), name, platform::rectFromTwips(120, top, 1455, 495));
     vx->setCaption(caption);
     vx->setButtonStyle(ButtonStyle);
-    vx->setBackColor(colorFromBgr(ButtonBackColor));
+    vx->setBackColor(platform::toQColor(ButtonBackColor));
     vx->setFont(tahoma825());
     return vx;
 }
@@ -131,12 +133,12 @@ QPlainTextEdit *textBox(QWidget *parent, const char *name, const QRect &geometry
 
 void Main::Private::createControls()
 {
-    UserForm = new QWidget(q);
+    // The frame covers the whole client area and follows the window's width.
+    UserForm = new controls::vxForms(q);
     UserForm->setObjectName(QStringLiteral("UserForm"));
-    UserForm->setGeometry(0, 0, q->width(), q->height());
 
-    QGroupBox *Frame11 = frame(UserForm, "Frame11", {}, twipsRect(120, 600, 7335, 5415));
-    Maintxt = textBox(Frame11, "Maintxt", twipsRect(120, 240, 7095, 5055));
+    QGroupBox *Frame11 = frame(UserForm, "Frame11", {}, platform::rectFromTwips(120, 600, 7335, 5415));
+    Maintxt = textBox(Frame11, "Maintxt", platform::rectFromTwips(120, 240, 7095, 5055));
     Maintxt->setPlainText(QStringLiteral("请在此输入你要阅读的文本！\n"));
     // The spoken word stays visible while another control has the focus.
     QPalette colours = Maintxt->palette();
@@ -146,7 +148,7 @@ void Main::Private::createControls()
         colours.color(QPalette::Active, QPalette::HighlightedText));
     Maintxt->setPalette(colours);
 
-    QGroupBox *Frame3 = frame(UserForm, "Frame3", {}, twipsRect(7440, 600, 1695, 5415));
+    QGroupBox *Frame3 = frame(UserForm, "Frame3", {}, platform::rectFromTwips(7440, 600, 1695, 5415));
     SpeakBtn = button(Frame3, "SpeakBtn", QStringLiteral("开始朗读"), 360);
     PauseBtn = button(Frame3, "PauseBtn", QStringLiteral("暂停朗读"), 1080);
     StopBtn = button(Frame3, "StopBtn", QStringLiteral("停止朗读"), 1800);
@@ -155,45 +157,48 @@ void Main::Private::createControls()
     menuFileSaveToWave = button(Frame3, "menuFileSaveToWave", QStringLiteral("保存为声音文件"), 3960);
     trans = button(Frame3, "trans", QStringLiteral("英汉单词翻译"), 4680);
 
-    QGroupBox *Frame2 = frame(UserForm, "Frame2", QStringLiteral("设置"), twipsRect(120, 6030, 9015, 2100));
+    QGroupBox *Frame2
+        = frame(UserForm, "Frame2", QStringLiteral("设置"), platform::rectFromTwips(120, 6030, 9015, 2100));
     label(Frame2, "Label1", QStringLiteral("声音选择："), 120, 240);
-    VoiceCB = place(new QComboBox(Frame2), "VoiceCB", twipsRect(1080, 240, 2895, 300));
+    VoiceCB = place(new QComboBox(Frame2), "VoiceCB", platform::rectFromTwips(1080, 240, 2895, 300));
     label(Frame2, "Label7", QStringLiteral("音频输出设备："), 4440, 240);
-    AudioOutputCB = skinnedCombo(Frame2, "AudioOutputCB", twipsRect(5760, 165, 3135, 315), true);
+    AudioOutputCB
+        = skinnedCombo(Frame2, "AudioOutputCB", platform::rectFromTwips(5760, 165, 3135, 315), true);
     label(Frame2, "Label4", QStringLiteral("朗读速度："), 120, 600);
-    RateSldr = slider(Frame2, "RateSldr", twipsRect(960, 600, 3060, 315), -10, 10, 1,
+    RateSldr = slider(Frame2, "RateSldr", platform::rectFromTwips(960, 600, 3060, 315), -10, 10, 1,
         QStringLiteral("Changes voice playback rate"));
     label(Frame2, "Label8", QStringLiteral("皮肤样式："), 4800, 720);
-    CmbStyle = skinnedCombo(Frame2, "CmbStyle", twipsRect(5760, 645, 855, 315), true);
+    CmbStyle = skinnedCombo(Frame2, "CmbStyle", platform::rectFromTwips(5760, 645, 855, 315), true);
     label(Frame2, "Label10", QStringLiteral("皮肤颜色："), 6720, 720);
-    ThemeColor = skinnedCombo(Frame2, "ThemeColor", twipsRect(7560, 660, 1335, 315), false);
+    ThemeColor = skinnedCombo(Frame2, "ThemeColor", platform::rectFromTwips(7560, 660, 1335, 315), false);
     label(Frame2, "Label5", QStringLiteral("音量设置："), 120, 960);
-    VolumeSldr = slider(Frame2, "VolumeSldr", twipsRect(960, 855, 3060, 315), 1, 100, 10,
+    VolumeSldr = slider(Frame2, "VolumeSldr", platform::rectFromTwips(960, 855, 3060, 315), 1, 100, 10,
         QStringLiteral("Changes voice playback volume"));
     label(Frame2, "Label6", QStringLiteral("格式："), 480, 1320);
-    FormatCB = place(new QComboBox(Frame2), "FormatCB", twipsRect(1080, 1200, 2895, 300));
+    FormatCB = place(new QComboBox(Frame2), "FormatCB", platform::rectFromTwips(1080, 1200, 2895, 300));
     linkLabels(Frame2);
 
-    Frame4 = frame(UserForm, "Frame4", QStringLiteral("英汉翻译"), twipsRect(9240, 600, 6015, 5415));
+    Frame4 = frame(
+        UserForm, "Frame4", QStringLiteral("英汉翻译"), platform::rectFromTwips(9240, 600, 6015, 5415));
 
     // Below the window's client height: present and working, out of sight.
-    QGroupBox *Frame1
-        = frame(UserForm, "Frame1", QStringLiteral("Speak Flags"), twipsRect(1320, 8400, 3615, 1455));
-    chkSpFlagAync
-        = checkBox(Frame1, "chkSpFlagAync", QStringLiteral("FlagsAsync"), twipsRect(120, 240, 1695, 255));
+    QGroupBox *Frame1 = frame(
+        UserForm, "Frame1", QStringLiteral("Speak Flags"), platform::rectFromTwips(1320, 8400, 3615, 1455));
+    chkSpFlagAync = checkBox(
+        Frame1, "chkSpFlagAync", QStringLiteral("FlagsAsync"), platform::rectFromTwips(120, 240, 1695, 255));
     chkSpFlagPurgeBeforeSpeak = checkBox(Frame1, "chkSpFlagPurgeBeforeSpeak",
-        QStringLiteral("PurgeBeforeSpeak"), twipsRect(120, 600, 1695, 255));
-    chkSpFlagIsFilename = checkBox(
-        Frame1, "chkSpFlagIsFilename", QStringLiteral("IsFilename"), twipsRect(120, 960, 1695, 255));
-    chkSpFlagIsXML
-        = checkBox(Frame1, "chkSpFlagIsXML", QStringLiteral("IsXML"), twipsRect(1920, 240, 1575, 255));
-    chkSpFlagPersistXML = checkBox(
-        Frame1, "chkSpFlagPersistXML", QStringLiteral("PersistXML"), twipsRect(1920, 600, 1575, 255));
-    chkSpFlagNLPSpeakPunc = checkBox(
-        Frame1, "chkSpFlagNLPSpeakPunc", QStringLiteral("NLPSpeakPunc"), twipsRect(1920, 960, 1575, 255));
-    chkShowEvents = checkBox(
-        UserForm, "chkShowEvents", QStringLiteral("Show Events"), twipsRect(4080, 10680, 1335, 195));
-    DebugTxtBox = textBox(UserForm, "DebugTxtBox", twipsRect(-360, 11085, 7815, 1920));
+        QStringLiteral("PurgeBeforeSpeak"), platform::rectFromTwips(120, 600, 1695, 255));
+    chkSpFlagIsFilename = checkBox(Frame1, "chkSpFlagIsFilename", QStringLiteral("IsFilename"),
+        platform::rectFromTwips(120, 960, 1695, 255));
+    chkSpFlagIsXML = checkBox(
+        Frame1, "chkSpFlagIsXML", QStringLiteral("IsXML"), platform::rectFromTwips(1920, 240, 1575, 255));
+    chkSpFlagPersistXML = checkBox(Frame1, "chkSpFlagPersistXML", QStringLiteral("PersistXML"),
+        platform::rectFromTwips(1920, 600, 1575, 255));
+    chkSpFlagNLPSpeakPunc = checkBox(Frame1, "chkSpFlagNLPSpeakPunc", QStringLiteral("NLPSpeakPunc"),
+        platform::rectFromTwips(1920, 960, 1575, 255));
+    chkShowEvents = checkBox(UserForm, "chkShowEvents", QStringLiteral("Show Events"),
+        platform::rectFromTwips(4080, 10680, 1335, 195));
+    DebugTxtBox = textBox(UserForm, "DebugTxtBox", platform::rectFromTwips(-360, 11085, 7815, 1920));
     DebugTxtBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     DebugTxtBox->setLineWrapMode(QPlainTextEdit::NoWrap);
     colours = DebugTxtBox->palette();

@@ -13,6 +13,10 @@ class QGroupBox;
 class QPlainTextEdit;
 class QSlider;
 
+namespace controls {
+class vxForms;
+}
+
 namespace reader {
 
 class VxButton;
@@ -34,7 +38,7 @@ struct Main::Private
     // The output list raises Change more than once per selection; an output is applied once.
     int appliedOutputIndex = -1;
 
-    QWidget *UserForm = nullptr;
+    controls::vxForms *UserForm = nullptr;
     QGroupBox *Frame4 = nullptr;
     QPlainTextEdit *Maintxt = nullptr;
     QPlainTextEdit *DebugTxtBox = nullptr;
@@ -66,8 +70,11 @@ struct Main::Private
     void connectControls();
 
     // Start-up.
+    void loadFrame();
     void TransPanelStartup();
     void AppearanceListsStartup();
+    void CmbStyle_Change();
+    void ThemeColor_Change();
     void loadSpeech();
     void connectVoice();
 

@@ -42,6 +42,8 @@ void Main::Private::connectControls()
     connect(VoiceCB, &QComboBox::currentIndexChanged, q, [this] { VoiceCB_Click(); });
     connect(FormatCB, &QComboBox::currentIndexChanged, q, [this] { FormatCB_Click(); });
     connect(AudioOutputCB, &XPCombo::Change, q, [this] { AudioOutputCB_Change(); });
+    connect(CmbStyle, &XPCombo::Change, q, [this] { CmbStyle_Change(); });
+    connect(ThemeColor, &XPCombo::Change, q, [this] { ThemeColor_Change(); });
     connect(RateSldr, &QSlider::valueChanged, q, [this] { RateSldr_Change(); });
     connect(VolumeSldr, &QSlider::valueChanged, q, [this] { VolumeSldr_Change(); });
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <cmath>
 
 namespace platform {
@@ -7,7 +8,7 @@ namespace platform {
 // 15 twips are one logical pixel.
 constexpr int TwipsPerPixel = 15;
 
-// Rounded to the nearest pixel once, where geometry in twips is read.
+// Rounded to the nearest pixel (halves away from zero) once, where geometry in twips is read.
 inline int pixelsFromTwips(double twips)
 {
     return static_cast<int>(std::lround(twips / TwipsPerPixel));
@@ -15,6 +16,17 @@ inline int pixelsFromTwips(double twips)
 constexpr int twipsFromPixels(int pixels)
 {
     return pixels * TwipsPerPixel;
+}
+
+inline QPoint pointFromTwips(int left, int top)
+{
+    return { pixelsFromTwips(left), pixelsFromTwips(top) };
+}
+
+// Left, top, width, height in twips.
+inline QRect rectFromTwips(int left, int top, int width, int height)
+{
+    return { pixelsFromTwips(left), pixelsFromTwips(top), pixelsFromTwips(width), pixelsFromTwips(height) };
 }
 
 } // namespace platform

@@ -1,13 +1,13 @@
 // Runs the Read program with every message box answered by OK, and reports on stdout what a
 // person would have seen: each box, and the window's state once it is shown.
 #include "Main.h"
-#include "MessageBox.h"
 #include "ReadProgram.h"
 #include "ReaderSupport.h"
 #include "SpVoice.h"
 #include "standins/VxButton.h"
 #include "standins/XPCombo.h"
 
+#include <MessageBox.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -76,7 +76,7 @@ void reportShownWindow()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    reader::MessageBox::setAnswerer([](const reader::MessageBoxRequest &request) {
+    platform::setMessageBoxAnswerer([](const platform::MessageBoxRequest &request) {
         report("BOX_TITLE", request.title);
         report("BOX_TEXT", request.text);
         report("BOX_BUTTONS", QString::number(int(request.buttons)));

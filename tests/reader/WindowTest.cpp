@@ -1,10 +1,10 @@
 #include "Main.h"
-#include "MessageBox.h"
 #include "ReaderSupport.h"
 #include "SpVoice.h"
 #include "standins/VxButton.h"
 #include "standins/XPCombo.h"
 
+#include <MessageBox.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -49,7 +49,7 @@ class ReaderWindow : public ::testing::Test
 protected:
     void SetUp() override
     {
-        MessageBox::setAnswerer([](const MessageBoxRequest &request) {
+        platform::setMessageBoxAnswerer([](const platform::MessageBoxRequest &request) {
             ADD_FAILURE() << "unexpected message box: " << request.text.toStdString();
             return QMessageBox::Ok;
         });
@@ -60,7 +60,7 @@ protected:
     void TearDown() override
     {
         window.reset();
-        MessageBox::setAnswerer({});
+        platform::setMessageBoxAnswerer({});
     }
 
     template <typename Control> Control *get(const char *name) const
@@ -180,19 +180,21 @@ TEST_F(ReaderWindow, SecondStartBeginsFromTheSameDefaults)
 TEST_F(ReaderWindow, WindowAndControlsSitAtTheirFormPositions)
 {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("VocalioVar2.1   http://www.vocalio.cn/      Morlenta"));
-    EXPECT_EQ(window->size(), QSize(616, 548));
+    // The frame places the content 20 px below its 31 px title bar: 11 px lower, and the window grows by as
+    // much.
+    EXPECT_EQ(window->size(), QSize(616, 548 + 11));
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
     EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
 
     const std::pair<const char *, QRect> geometries[] = {
-        { "Frame11", { 8, 40, 489, 361 } },
+        { "Frame11", { 8, 51, 489, 361 } },
         { "Maintxt", { 8, 16, 473, 337 } },
-        { "Frame3", { 496, 40, 113, 361 } },
+        { "Frame3", { 496, 51, 113, 361 } },
         { "SpeakBtn", { 8, 24, 97, 33 } },
         { "PauseBtn", { 8, 72, 97, 33 } },
         { "StopBtn", { 8, 120, 97, 33 } },
         { "trans", { 8, 312, 97, 33 } },
-        { "Frame2", { 8, 402, 601, 140 } },
+        { "Frame2", { 8, 413, 601, 140 } },
         { "VoiceCB", { 72, 16, 193, 20 } },
         { "AudioOutputCB", { 384, 11, 209, 21 } },
         { "RateSldr", { 64, 40, 204, 21 } },
@@ -201,10 +203,10 @@ TEST_F(ReaderWindow, WindowAndControlsSitAtTheirFormPositions)
         { "VolumeSldr", { 64, 57, 204, 21 } },
         { "FormatCB", { 72, 80, 193, 20 } },
         { "Label15", { 472, 88, 121, 17 } },
-        { "Frame4", { 616, 40, 401, 361 } },
-        { "Frame1", { 88, 560, 241, 97 } },
-        { "chkShowEvents", { 272, 712, 89, 13 } },
-        { "DebugTxtBox", { -24, 739, 521, 128 } },
+        { "Frame4", { 616, 51, 401, 361 } },
+        { "Frame1", { 88, 571, 241, 97 } },
+        { "chkShowEvents", { 272, 723, 89, 13 } },
+        { "DebugTxtBox", { -24, 750, 521, 128 } },
     };
     for (const auto &[name, rect] : geometries)
         EXPECT_EQ(get<QWidget>(name)->geometry(), rect) << name;
