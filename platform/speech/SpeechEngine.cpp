@@ -56,19 +56,24 @@ struct SpeechEngine::Private
 
     void purge()
     {
-        std::shared_ptr<AudioSink> active;
+        std::shared_ptr<AudioSink> sinks[2];
         {
             std::lock_guard lock(mutex);
             controls.generation.fetch_add(1);
             jobs.clear();
             doneStream = lastStream;
-            active = speakingSink;
+            // The stream being spoken, and the output that may still sound the end of the last one.
+            sinks[0] = speakingSink;
+            if (sink != speakingSink)
+                sinks[1] = sink;
             doneChanged.notify_all();
         }
         pacer->dropBefore(controls.generation.load());
-        if (active) {
-            active->flush();
-            active->wake();
+        for (const auto &active : sinks) {
+            if (active) {
+                active->flush();
+                active->wake();
+            }
         }
     }
 
