@@ -43,9 +43,11 @@ struct EventPacer::Private
             Pending &head = queue.front();
             const std::shared_ptr<AudioSink> sink = head.sink;
             const qint64 played = sink->playedPosition();
-            // An event is due once the first byte of its audio has been played; the end of the
-            // audio counts only when no more is coming.
-            const bool due = played > head.position || (played == head.position && !sink->isStreaming());
+            // An event is due once the first byte of its audio has been played. When no more audio
+            // is coming, everything up to the end of what was written is due once that has played
+            // (an event's place, worked out from milliseconds, can lie a frame past the end).
+            const bool due = played > head.position
+                || (!sink->isStreaming() && played >= std::min(head.position, sink->writtenPosition()));
             if (due) {
                 // Delivering only queues a call to the voice's thread, so holding the lock is cheap
                 // and keeps a purge from slipping between the check and the delivery.
