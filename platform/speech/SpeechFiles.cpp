@@ -2,63 +2,28 @@
 
 #include "SpError.h"
 
+#include <CodePage.h>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
-#include <cerrno>
-#include <iconv.h>
 #include <sndfile.h>
 
 namespace platform {
 
 namespace {
-QString codePage()
-{
-    const QString setting = qEnvironmentVariable("SPEAKDESK_CODE_PAGE");
-    return setting.isEmpty() ? QStringLiteral("GBK") : setting;
-}
-
-QString fromCodePage(const QByteArray &bytes, const QString &name)
-{
-    iconv_t cd = iconv_open("UTF-8", name.toLatin1().constData());
-    if (cd == iconv_t(-1)) {
-        qWarning(
-            "Speech: the code page \"%s\" is unknown; the file is read as Latin-1.", qUtf8Printable(name));
-        return QString::fromLatin1(bytes);
-    }
-    QByteArray out;
-    out.resize(bytes.size() * 3 + 16);
-    char *in = const_cast<char *>(bytes.constData());
-    size_t inLeft = size_t(bytes.size());
-    char *outPtr = out.data();
-    size_t outLeft = size_t(out.size());
-    while (inLeft > 0) {
-        if (iconv(cd, &in, &inLeft, &outPtr, &outLeft) != size_t(-1))
-            break;
-        if (errno == E2BIG)
-            break; // cannot happen with three bytes out per byte in
-        // An invalid or cut-off sequence: keep going with a replacement character.
-        ++in;
-        --inLeft;
-        if (outLeft >= 3) {
-            memcpy(outPtr, "\xEF\xBF\xBD", 3);
-            outPtr += 3;
-            outLeft -= 3;
-        }
-    }
-    iconv_close(cd);
-    out.truncate(out.size() - qsizetype(outLeft));
-    return QString::fromUtf8(out);
-}
-
 QString decodeText(const QByteArray &bytes)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return text.startsWith(QChar::ByteOrderMark) ? text.mid(1) : text;
-    return fromCodePage(bytes, codePage());
+    const CodePage ansi(ansiCodePage());
+    if (const std::optional<QString> decoded = ansi.decodeLossy(bytes))
+        return *decoded;
+    qWarning(
+        "Speech: the code page \"%s\" is unknown; the file is read as Latin-1.", ansiCodePage().constData());
+    return QString::fromLatin1(bytes);
 }
 } // namespace
 

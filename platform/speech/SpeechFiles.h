@@ -12,7 +12,7 @@ namespace platform {
 SpeechJob::Source checkSpeechFile(const QString &path);
 
 // Text file content: UTF-8 when the bytes are valid UTF-8 (a byte-order mark is skipped),
-// otherwise the system code page (SPEAKDESK_CODE_PAGE, GBK by default). Throws SpError.
+// otherwise the system code page (platform::ansiCodePage(), GBK by default). Throws SpError.
 QString readTextFile(const QString &path);
 
 } // namespace platform
