@@ -151,9 +151,8 @@ void vxForms::Impl::vxWindowState(bool apply)
         } else {
             windowState = 0;
             setMaximizedItems(false);
-            const QRect r(platform::pixelsFromTwips(restoreRect.x()),
-                platform::pixelsFromTwips(restoreRect.y()), platform::pixelsFromTwips(restoreRect.width()),
-                platform::pixelsFromTwips(restoreRect.height()));
+            const QRect r = platform::rectFromTwips(
+                restoreRect.x(), restoreRect.y(), restoreRect.width(), restoreRect.height());
             if (f.isWindow() && f.property("StartUpPosition").toInt() == 2) {
                 const QRect screen = platform::screenRect(&f);
                 f.setGeometry(QRect(QPoint(), r.size())

@@ -21,7 +21,7 @@ public:
         setObjectName(QStringLiteral("Frmabout"));
         setWindowTitle(QString::fromUtf16(libraryDescription));
         setWindowIcon(QIcon());
-        const QRect frame = twipsRect(2505, 2070, 4905, 2880);
+        const QRect frame = platform::rectFromTwips(2505, 2070, 4905, 2880);
         setFixedSize(frame.size());
         move(frame.topLeft());
 
@@ -34,12 +34,12 @@ public:
         QPalette palette = title->palette();
         palette.setColor(QPalette::WindowText, palette.color(QPalette::Highlight));
         title->setPalette(palette);
-        title->move(twips(1260), twips(315));
+        title->move(platform::pointFromTwips(1260, 315));
         title->adjustSize();
 
         auto *image = new QLabel(this);
         image->setObjectName(QStringLiteral("Image1"));
-        image->setGeometry(twipsRect(135, 285, 510, 510));
+        image->setGeometry(platform::rectFromTwips(135, 285, 510, 510));
         image->setPixmap(wordvaultEmblem(image->width()));
 
         // The licence of the shipped dictionary data asks for its attribution here.
@@ -47,11 +47,11 @@ public:
             = new QLabel(QStringLiteral("词库数据：CC-CEDICT（MDBG），依 CC BY-SA 4.0 许可使用。"), this);
         data->setObjectName(QStringLiteral("lblData"));
         data->setWordWrap(true);
-        data->setGeometry(twipsRect(1260, 1050, 3400, 900));
+        data->setGeometry(platform::rectFromTwips(1260, 1050, 3400, 900));
 
         auto *ok = new QPushButton(QStringLiteral("确定"), this);
         ok->setObjectName(QStringLiteral("Command1"));
-        ok->setGeometry(twipsRect(1785, 2325, 1290, 360));
+        ok->setGeometry(platform::rectFromTwips(1785, 2325, 1290, 360));
         ok->setDefault(true);
         connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     }

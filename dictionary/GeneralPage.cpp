@@ -24,23 +24,23 @@ QWidget *buildPage(QWidget *parent)
 {
     auto *page = new QWidget(parent);
     page->setObjectName(QStringLiteral("general"));
-    page->setFixedSize(twipsRect(0, 0, 5925, 3495).size());
+    page->setFixedSize(rectFromTwips(0, 0, 5925, 3495).size());
 
     auto *label = new QLabel(QStringLiteral("库文件路径："), page);
     label->setObjectName(QStringLiteral("lblLibPath"));
-    label->setGeometry(twipsRect(120, 225, 2700, 240));
+    label->setGeometry(rectFromTwips(120, 225, 2700, 240));
 
     auto *path = new QLineEdit(page);
     path->setObjectName(QStringLiteral("txtLibPath"));
-    path->setGeometry(twipsRect(405, 615, 4290, 300));
+    path->setGeometry(rectFromTwips(405, 615, 4290, 300));
 
     auto *frame = new QGroupBox(page);
     frame->setObjectName(QStringLiteral("Frame1"));
-    frame->setGeometry(twipsRect(180, 1005, 5595, 1830));
+    frame->setGeometry(rectFromTwips(180, 1005, 5595, 1830));
 
     auto *title = new QLabel(QString::fromUtf16(libraryDescription), frame);
     title->setObjectName(QStringLiteral("Label2"));
-    title->setGeometry(twipsRect(1515, 360, 2295, 210));
+    title->setGeometry(rectFromTwips(1515, 360, 2295, 210));
     QFont font(QStringLiteral("宋体"));
     font.setPointSizeF(10.5);
     title->setFont(font);
@@ -50,7 +50,7 @@ QWidget *buildPage(QWidget *parent)
 
     auto *image = new QLabel(frame);
     image->setObjectName(QStringLiteral("Image1"));
-    image->setGeometry(twipsRect(240, 270, 480, 480));
+    image->setGeometry(rectFromTwips(240, 270, 480, 480));
     image->setPixmap(wordvaultEmblem(image->width()));
     return page;
 }
