@@ -149,7 +149,4 @@ void Main::Private::loadFrame()
     q->setFixedSize(q->size());
 }
 
-// Filled by the translation panel.
-void Main::Private::TransPanelStartup() { }
-
 } // namespace reader

@@ -9,7 +9,8 @@ class SpVoice;
 
 namespace reader {
 
-// The reader window: the text to read, the speech controls, the event log and word highlighting.
+// The reader window: the text to read, the speech controls, the event log, word highlighting,
+// text and wave files and the word translation panel.
 class Main : public QWidget
 {
     Q_OBJECT
@@ -33,6 +34,10 @@ public:
     bool Speaking() const;
     bool Paused() const;
     platform::SpVoice *Voice() const;
+
+    // The window's left edge and width in twips, as the form keeps them.
+    int Left() const;
+    int Width() const;
 
 private:
     struct Private;

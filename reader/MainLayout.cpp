@@ -4,14 +4,17 @@
 #include "standins/VxButton.h"
 #include "standins/XPCombo.h"
 
+#include <CommonDialog.h>
 #include <OleColor.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSlider>
 #include <Twips.h>
+#include <WordvaultIds.h>
 #include <vxForms.h>
 
 namespace reader {
@@ -131,6 +134,15 @@ QPlainTextEdit *textBox(QWidget *parent, const char *name, const QRect &geometry
 
 } // namespace
 
+Main::Private::Private(Main *window)
+    : q(window)
+    , form(window)
+    , CommonDialog1(std::make_unique<platform::CommonDialog>(window))
+{
+}
+
+Main::Private::~Private() = default;
+
 void Main::Private::createControls()
 {
     // The frame covers the whole client area and follows the window's width.
@@ -178,8 +190,16 @@ void Main::Private::createControls()
     FormatCB = place(new QComboBox(Frame2), "FormatCB", platform::rectFromTwips(1080, 1200, 2895, 300));
     linkLabels(Frame2);
 
+    // Right of the window's width at start: out of sight until trans widens the window.
     Frame4 = frame(
         UserForm, "Frame4", QStringLiteral("英汉翻译"), platform::rectFromTwips(9240, 600, 6015, 5415));
+    label(Frame4, "Label2", QStringLiteral("请输入你要翻译的单词："), 120, 360);
+    Text2 = place(new QLineEdit(Frame4), "Text2", platform::rectFromTwips(2160, 240, 3495, 375));
+    label(Frame4, "Label3", QStringLiteral("译意："), 240, 840);
+    Text3 = textBox(Frame4, "Text3", platform::rectFromTwips(240, 1200, 5655, 4095));
+    // Invisible at run time; null when the dictionary control is unavailable, and every lookup
+    // then finds nothing.
+    Wordvault1 = platform::DispatchObject::create(dictionary::CLSID_Wordvault);
 
     // Below the window's client height: present and working, out of sight.
     QGroupBox *Frame1 = frame(

@@ -1,20 +1,27 @@
 #pragma once
 
 #include "EventLog.h"
+#include "FormGeometry.h"
 #include "Main.h"
 #include "SpVoice.h"
 
+#include <DispatchObject.h>
 #include <QStringList>
 #include <memory>
 
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QLineEdit;
 class QPlainTextEdit;
 class QSlider;
 
 namespace controls {
 class vxForms;
+}
+
+namespace platform {
+class CommonDialog;
 }
 
 namespace reader {
@@ -24,12 +31,11 @@ class XPCombo;
 
 struct Main::Private
 {
-    explicit Private(Main *window)
-        : q(window)
-    {
-    }
+    explicit Private(Main *window);
+    ~Private();
 
     Main *q;
+    FormGeometry form;
 
     std::unique_ptr<platform::SpVoice> Voice;
     quint32 SpeakFlags = 0;
@@ -37,9 +43,15 @@ struct Main::Private
     bool Paused = false;
     // The output list raises Change more than once per selection; an output is applied once.
     int appliedOutputIndex = -1;
+    // 1 while the translation panel is out of sight, 0 while it is shown.
+    qint16 TransPanelClosed = 1;
 
     controls::vxForms *UserForm = nullptr;
     QGroupBox *Frame4 = nullptr;
+    QLineEdit *Text2 = nullptr;
+    QPlainTextEdit *Text3 = nullptr;
+    platform::DispatchObject Wordvault1;
+    std::unique_ptr<platform::CommonDialog> CommonDialog1;
     QPlainTextEdit *Maintxt = nullptr;
     QPlainTextEdit *DebugTxtBox = nullptr;
     VxButton *SpeakBtn = nullptr;
@@ -90,9 +102,21 @@ struct Main::Private
     void VolumeSldr_Change();
     void FormatCB_Click();
     void AudioOutputCB_Change();
-    void SelectAudioOutput();
+    bool SelectAudioOutput();
     void setFlag(bool checked, quint32 bit);
     void chkSpFlagIsXML_Click(bool checked);
+
+    // Text and wave files.
+    QString GetDirectory() const;
+    void menuFileOpenText_Click();
+    void menuFileSpeakWave_Click();
+    void menuFileSaveToWave_Click();
+    void returnToDevice(const std::shared_ptr<platform::SpBaseStream> &previous);
+
+    // Translation panel.
+    void trans_Click();
+    void widenBy(int twips);
+    void Text2_Change();
 
     // Speech events.
     void AddEvent(const QStringList &fields);

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -39,6 +40,11 @@ void Main::Private::connectControls()
     connect(SpeakBtn, &VxButton::Click, q, [this] { SpeakBtn_Click(); });
     connect(StopBtn, &VxButton::Click, q, [this] { StopBtn_Click(); });
     connect(PauseBtn, &VxButton::Click, q, [this] { PauseBtn_Click(); });
+    connect(menuFileOpenText, &VxButton::Click, q, [this] { menuFileOpenText_Click(); });
+    connect(menuFileSpeakWave, &VxButton::Click, q, [this] { menuFileSpeakWave_Click(); });
+    connect(menuFileSaveToWave, &VxButton::Click, q, [this] { menuFileSaveToWave_Click(); });
+    connect(trans, &VxButton::Click, q, [this] { trans_Click(); });
+    connect(Text2, &QLineEdit::textChanged, q, [this] { Text2_Change(); });
     connect(VoiceCB, &QComboBox::currentIndexChanged, q, [this] { VoiceCB_Click(); });
     connect(FormatCB, &QComboBox::currentIndexChanged, q, [this] { FormatCB_Click(); });
     connect(AudioOutputCB, &XPCombo::Change, q, [this] { AudioOutputCB_Change(); });
@@ -226,15 +232,17 @@ void Main::Private::AudioOutputCB_Change()
     SelectAudioOutput();
 }
 
-void Main::Private::SelectAudioOutput()
+// False when the output could not be set; the failure is logged.
+bool Main::Private::SelectAudioOutput()
 {
     try {
         Voice->setAudioOutput(Voice->GetAudioOutputs().Item(AudioOutputCB->ListIndex()));
     } catch (const SpError &error) {
         log->AppendLog(QStringLiteral("Set audio output error: "), error.description());
-        return;
+        return false;
     }
     FormatCB_Click();
+    return true;
 }
 
 void Main::Private::setFlag(bool checked, quint32 bit)

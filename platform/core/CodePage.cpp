@@ -1,5 +1,6 @@
 #include "CodePage.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 #include <mutex>
@@ -31,6 +32,43 @@ bool convert(iconv_t cd, const char *in, size_t inSize, QByteArray &out)
         return false;
     out.resize(outPtr - out.data());
     return true;
+}
+
+// Like convert, but a byte that cannot be converted becomes U+FFFD (UTF-16LE) and is skipped.
+QByteArray convertLossy(iconv_t cd, const char *in, size_t inSize)
+{
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    QByteArray out(qsizetype(inSize * 2 + 16), Qt::Uninitialized);
+    char *inPtr = const_cast<char *>(in);
+    char *outPtr = out.data();
+    size_t outLeft = size_t(out.size());
+    const auto makeRoom = [&](size_t needed) {
+        if (outLeft >= needed)
+            return;
+        const qsizetype used = outPtr - out.data();
+        out.resize(std::max(out.size() * 2, used + qsizetype(needed)));
+        outPtr = out.data() + used;
+        outLeft = size_t(out.size() - used);
+    };
+    while (inSize > 0) {
+        if (iconv(cd, &inPtr, &inSize, &outPtr, &outLeft) != size_t(-1))
+            break;
+        if (errno == E2BIG) {
+            makeRoom(outLeft + 16);
+            continue;
+        }
+        // EILSEQ or EINVAL (a character cut off at the end): one replacement for one byte.
+        makeRoom(2);
+        *outPtr++ = char(0xFD);
+        *outPtr++ = char(0xFF);
+        outLeft -= 2;
+        ++inPtr;
+        --inSize;
+    }
+    makeRoom(16);
+    iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
+    out.resize(outPtr - out.data());
+    return out;
 }
 
 std::mutex ansiMutex;
@@ -69,6 +107,14 @@ std::optional<QString> CodePage::decode(QByteArrayView bytes) const
     QByteArray utf16;
     if (!isValid() || !convert(d->toUnicode, bytes.data(), size_t(bytes.size()), utf16))
         return std::nullopt;
+    return QString(reinterpret_cast<const QChar *>(utf16.constData()), utf16.size() / 2);
+}
+
+std::optional<QString> CodePage::decodeLossy(QByteArrayView bytes) const
+{
+    if (!isValid())
+        return std::nullopt;
+    const QByteArray utf16 = convertLossy(d->toUnicode, bytes.data(), size_t(bytes.size()));
     return QString(reinterpret_cast<const QChar *>(utf16.constData()), utf16.size() / 2);
 }
 

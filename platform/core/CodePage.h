@@ -22,6 +22,9 @@ public:
 
     bool isValid() const;
     std::optional<QString> decode(QByteArrayView bytes) const;
+    // Decodes as much as can be: every byte that starts no character of the code page becomes
+    // U+FFFD and decoding goes on after it. Empty when the code page itself is unavailable.
+    std::optional<QString> decodeLossy(QByteArrayView bytes) const;
     std::optional<QByteArray> encode(QStringView text) const;
 
 private:

@@ -1,0 +1,125 @@
+#include "MainPrivate.h"
+#include "SpVoice.h"
+#include "TextFile.h"
+#include "standins/VxButton.h"
+
+#include <CommonDialog.h>
+#include <MessageBox.h>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+
+namespace reader {
+
+using platform::CommonDialog;
+using platform::SpError;
+
+namespace {
+
+const QString TextFilter = QStringLiteral("All Files (*.*)|*.*|Text, XML Files (*.txt;*.xml)|*.txt;*.xml");
+const QString WaveFilter = QStringLiteral("All Files (*.*)|*.*|Wave Files (*.wav)|*.wav");
+constexpr quint32 OpenFlags = CommonDialog::OFNFileMustExist | CommonDialog::OFNPathMustExist;
+constexpr quint32 SaveFlags
+    = CommonDialog::OFNOverwritePrompt | CommonDialog::OFNPathMustExist | CommonDialog::OFNNoReadOnlyReturn;
+
+// The initial folder is left alone: the dialog keeps it from its last use.
+void configure(CommonDialog &dialog, const QString &title, const QString &filter, quint32 flags)
+{
+    dialog.DialogTitle = title;
+    dialog.Filter = filter;
+    dialog.FilterIndex = 2;
+    dialog.Flags = flags;
+}
+
+} // namespace
+
+QString Main::Private::GetDirectory() const
+{
+    try {
+        platform::SpObjectTokenCategory category;
+        category.SetId(QStringLiteral("HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Speech"), false);
+        // The stored value ends with its separator; none is added.
+        return category.GetDataKey(0).GetStringValue(QStringLiteral("SDKPath"))
+            + QStringLiteral("samples/common");
+    } catch (const SpError &) {
+        return {};
+    }
+}
+
+void Main::Private::menuFileOpenText_Click()
+{
+    configure(*CommonDialog1, QStringLiteral("Open a Text File"), TextFilter, OpenFlags);
+    const QString directory = GetDirectory();
+    if (!directory.isEmpty())
+        CommonDialog1->InitDir = directory;
+    if (!CommonDialog1->ShowOpen())
+        return;
+
+    QString error;
+    const std::optional<QString> text = readAnsiTextFile(CommonDialog1->FileName, error);
+    if (!text) {
+        log->AppendLog(QStringLiteral("Open file: "), error);
+        return;
+    }
+    Maintxt->setPlainText(*text);
+}
+
+void Main::Private::menuFileSpeakWave_Click()
+{
+    configure(*CommonDialog1, QStringLiteral("打开文件"), WaveFilter, OpenFlags);
+    if (!CommonDialog1->ShowOpen())
+        return;
+    log->AppendLog(QStringLiteral("Speak .wav file"), {});
+    Maintxt->setPlainText(CommonDialog1->FileName);
+    chkSpFlagIsFilename->setChecked(true);
+    SpeakBtn_Click();
+}
+
+void Main::Private::menuFileSaveToWave_Click()
+{
+    configure(*CommonDialog1, QStringLiteral("保存文件"), WaveFilter, SaveFlags);
+    if (!CommonDialog1->ShowSave())
+        return;
+
+    const auto stream = std::make_shared<platform::SpFileStream>();
+    const std::shared_ptr<platform::SpBaseStream> previous = Voice->AudioOutputStream();
+    bool onFile = false;
+    try {
+        stream->Format().setType(FormatCB->currentData().toInt());
+        stream->Open(CommonDialog1->FileName, platform::SSFMCreateForWrite, false);
+        Voice->setAllowAudioOutputFormatChangesOnNextSet(false);
+        Voice->setAudioOutputStream(stream);
+        onFile = true;
+        log->AppendLog(QStringLiteral("Save to .wav file"), {});
+        Voice->Speak(Maintxt->toPlainText(), SpeakFlags);
+        Voice->WaitUntilDone(-1);
+        onFile = false;
+        returnToDevice(previous);
+        stream->Close();
+    } catch (const SpError &error) {
+        log->AppendLog(QStringLiteral("Save to Wave file Error: "), error.description());
+        if (onFile)
+            returnToDevice(previous);
+        // What was written so far stays in the file.
+        stream->Close();
+        return;
+    }
+    platform::messageBox({ q, QMessageBox::Information, QStringLiteral("提示"),
+        QStringLiteral("文件保存成功!"), QMessageBox::Ok });
+}
+
+// The output selection puts the voice back on the chosen device. When that fails (no device at
+// all) the voice goes back to the stream it had, never staying on the file that is being closed.
+void Main::Private::returnToDevice(const std::shared_ptr<platform::SpBaseStream> &previous)
+{
+    if (SelectAudioOutput() || !previous)
+        return;
+    try {
+        Voice->setAllowAudioOutputFormatChangesOnNextSet(false);
+        Voice->setAudioOutputStream(previous);
+    } catch (const SpError &error) {
+        log->AppendLog(QStringLiteral("Set audio output error: "), error.description());
+    }
+}
+
+} // namespace reader

@@ -1,0 +1,363 @@
+#include "ReaderWindow.h"
+
+#include <CommonDialog.h>
+#include <QCheckBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QtEndian>
+
+using platform::CommonDialog;
+using platform::SpVoice;
+
+namespace {
+
+const QString TextFilter = QStringLiteral("All Files (*.*)|*.*|Text, XML Files (*.txt;*.xml)|*.txt;*.xml");
+
+// The fields of a RIFF/WAVE header and how far the samples stray from silence.
+struct Wave
+{
+    bool riff = false;
+    int formatTag = 0;
+    int channels = 0;
+    int sampleRate = 0;
+    int byteRate = 0;
+    int blockAlign = 0;
+    int bits = 0;
+    qsizetype dataBytes = 0;
+    int peak = 0; // largest distance of a sample from the silent value
+
+    static Wave read(const QString &path)
+    {
+        QFile file(path);
+        Wave wave;
+        if (!file.open(QIODevice::ReadOnly))
+            return wave;
+        const QByteArray bytes = file.readAll();
+        const auto u16
+            = [&](qsizetype at) { return int(qFromLittleEndian<quint16>(bytes.constData() + at)); };
+        const auto u32
+            = [&](qsizetype at) { return int(qFromLittleEndian<quint32>(bytes.constData() + at)); };
+        wave.riff = bytes.size() >= 12 && bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WAVE";
+        for (qsizetype at = 12; wave.riff && at + 8 <= bytes.size(); at += 8 + u32(at + 4)) {
+            const QByteArray id = bytes.mid(at, 4);
+            if (id == "fmt ") {
+                wave.formatTag = u16(at + 8);
+                wave.channels = u16(at + 10);
+                wave.sampleRate = u32(at + 12);
+                wave.byteRate = u32(at + 16);
+                wave.blockAlign = u16(at + 20);
+                wave.bits = u16(at + 22);
+            } else if (id == "data") {
+                const QByteArray data = bytes.mid(at + 8, u32(at + 4));
+                wave.dataBytes = data.size();
+                for (qsizetype i = 0; i + wave.bits / 8 <= data.size(); i += wave.bits / 8) {
+                    const int sample = wave.bits == 8 ? int(quint8(data[i])) - 128
+                                                      : int(qFromLittleEndian<qint16>(data.constData() + i));
+                    wave.peak = std::max(wave.peak, std::abs(sample));
+                }
+            }
+        }
+        return wave;
+    }
+};
+
+class ReaderFiles : public ReaderWindow
+{
+protected:
+    void SetUp() override
+    {
+        ReaderWindow::SetUp();
+        ASSERT_TRUE(folder.isValid());
+        CommonDialog::takeRequests();
+    }
+
+    QString writeFile(const char *name, const QByteArray &bytes) const
+    {
+        const QString path = folder.filePath(QLatin1String(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    static void answer(const QString &fileName) { CommonDialog::setNextAnswer({ true, fileName }); }
+    static void cancel() { CommonDialog::setNextAnswer({ false }); }
+
+    void selectFormat(const char *name) const
+    {
+        auto *formats = get<QComboBox>("FormatCB");
+        formats->setCurrentIndex(formats->findText(QLatin1String(name)));
+    }
+
+    // Saves Maintxt to path, answering the success box; returns the boxes shown.
+    QStringList saveTo(const QString &path)
+    {
+        QStringList boxes;
+        platform::setMessageBoxAnswerer([&boxes](const platform::MessageBoxRequest &request) {
+            boxes << request.title + QLatin1Char('|') + request.text;
+            EXPECT_EQ(request.icon, QMessageBox::Information);
+            EXPECT_EQ(request.buttons, QMessageBox::Ok);
+            return QMessageBox::Ok;
+        });
+        answer(path);
+        button("menuFileSaveToWave")->click();
+        return boxes;
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(ReaderFiles, OpenTextDecodesTheAnsiCodePageAndReplacesTheText)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        QString text;
+    };
+    const Case cases[] = {
+        // "中文 text" in GBK.
+        { "gbk.txt", QByteArray("\xD6\xD0\xCE\xC4 text\r\n"), QStringLiteral("中文 text\r\n") },
+        { "empty.txt", {}, {} },
+        // UTF-16 is not recognised: its bytes are read as GBK, the byte-order mark as two bytes GBK
+        // cannot read, the high zero bytes as NUL characters.
+        { "utf16.txt", QByteArray("\xFF\xFEh\0i\0", 6), QString::fromUtf16(u"\uFFFD\uFFFDh\0i\0", 6) },
+    };
+    get<QCheckBox>("chkSpFlagNLPSpeakPunc")->setChecked(true);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Maintxt()->setPlainText(QStringLiteral("before"));
+        answer(writeFile(c.name, c.bytes));
+        button("menuFileOpenText")->click();
+        EXPECT_EQ(
+            Maintxt()->toPlainText(), QString(c.text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    }
+    EXPECT_EQ(window->SpeakFlags(), 75u) << "opening a text changes no flag";
+    EXPECT_TRUE(logLines().isEmpty()) << logLines().join(u'|').toStdString();
+
+    const QList<CommonDialog::Request> requests = CommonDialog::takeRequests();
+    ASSERT_EQ(requests.size(), qsizetype(std::size(cases)));
+    const CommonDialog::Request &request = requests.first();
+    EXPECT_EQ(request.kind, CommonDialog::Kind::Open);
+    EXPECT_EQ(request.title, QStringLiteral("Open a Text File"));
+    EXPECT_EQ(request.nameFilters,
+        QStringList({ QStringLiteral("All Files (*.*) (*)"),
+            QStringLiteral("Text, XML Files (*.txt;*.xml) (*.txt *.xml)") }));
+    EXPECT_EQ(request.selectedFilter, request.nameFilters.value(1));
+    EXPECT_EQ(request.flags, 0x1800u);
+    EXPECT_TRUE(request.initDir.isEmpty()) << "no speech samples folder is registered";
+}
+
+TEST_F(ReaderFiles, OpenTextStartsInTheSpeechSamplesFolderWhenOneIsRegistered)
+{
+    qputenv("SPEAKDESK_SPEECH_SDK_PATH", QByteArray("/opt/speech/"));
+    cancel();
+    button("menuFileOpenText")->click();
+    qunsetenv("SPEAKDESK_SPEECH_SDK_PATH");
+    const QList<CommonDialog::Request> requests = CommonDialog::takeRequests();
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests.first().initDir, QStringLiteral("/opt/speech/samples/common"));
+}
+
+TEST_F(ReaderFiles, TooLargeATextFileIsLoggedAndLeavesTheText)
+{
+    const QString path = folder.filePath(QStringLiteral("huge.txt"));
+    QFile huge(path);
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(256LL * 1024 * 1024 + 1)); // sparse: costs no disk
+    huge.close();
+    Maintxt()->setPlainText(QStringLiteral("kept"));
+    answer(path);
+    button("menuFileOpenText")->click();
+    EXPECT_EQ(Maintxt()->toPlainText(), QStringLiteral("kept"));
+    ASSERT_EQ(logLines().size(), 1);
+    EXPECT_TRUE(logLines().first().startsWith(QStringLiteral("Open file: The file is too large")))
+        << logLines().first().toStdString();
+}
+
+TEST_F(ReaderFiles, CancelAtAnyDialogChangesNothing)
+{
+    const QString existing = writeFile("existing.wav", "untouched");
+    Maintxt()->setPlainText(QStringLiteral("hello"));
+    for (const char *name : { "menuFileOpenText", "menuFileSpeakWave", "menuFileSaveToWave" }) {
+        SCOPED_TRACE(name);
+        cancel();
+        button(name)->click();
+        EXPECT_EQ(CommonDialog::takeRequests().size(), 1);
+    }
+    // Declining the overwrite question is a cancel too.
+    int questions = 0;
+    platform::setMessageBoxAnswerer([&questions](const platform::MessageBoxRequest &request) {
+        ++questions;
+        EXPECT_EQ(request.buttons, QMessageBox::Yes | QMessageBox::No);
+        return QMessageBox::No;
+    });
+    answer(existing);
+    button("menuFileSaveToWave")->click();
+    EXPECT_EQ(questions, 1);
+
+    EXPECT_EQ(Maintxt()->toPlainText(), QStringLiteral("hello"));
+    EXPECT_EQ(window->SpeakFlags(), 11u);
+    EXPECT_FALSE(get<QCheckBox>("chkSpFlagIsFilename")->isChecked());
+    EXPECT_TRUE(logLines().isEmpty()) << logLines().join(u'|').toStdString();
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("untouched"));
+    EXPECT_TRUE(std::dynamic_pointer_cast<platform::SpMMAudioOut>(voice()->AudioOutputStream()));
+}
+
+TEST_F(ReaderFiles, SaveWritesTheSelectedFormatThenSpeaksToTheDeviceAgain)
+{
+    useFastEnglishVoice();
+    struct Case
+    {
+        const char *format;
+        int type;
+        int rate;
+        int channels;
+        int bits;
+    };
+    const Case cases[] = {
+        { "SAFT8kHz8BitMono", 4, 8000, 1, 8 },
+        { "SAFT48kHz16BitStereo", 39, 48000, 2, 16 },
+    };
+    Maintxt()->setPlainText(QStringLiteral("hello world"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.format);
+        selectFormat(c.format);
+        QSignalSpy ended(voice(), &SpVoice::EndStream);
+        const QString path = folder.filePath(QLatin1String(c.format) + QStringLiteral(".wav"));
+        EXPECT_EQ(saveTo(path), QStringList { QStringLiteral("提示|文件保存成功!") });
+
+        const Wave wave = Wave::read(path);
+        EXPECT_TRUE(wave.riff);
+        EXPECT_EQ(wave.formatTag, 1);
+        EXPECT_EQ(wave.sampleRate, c.rate);
+        EXPECT_EQ(wave.channels, c.channels);
+        EXPECT_EQ(wave.bits, c.bits);
+        EXPECT_EQ(wave.blockAlign, c.channels * c.bits / 8);
+        EXPECT_EQ(wave.byteRate, c.rate * c.channels * c.bits / 8);
+        EXPECT_GT(wave.dataBytes, c.rate * wave.blockAlign / 4) << "more than a quarter second of speech";
+        EXPECT_GT(wave.peak, c.bits == 8 ? 20 : 5000) << "the speech is not silent";
+
+        // The save's events come like any others and leave the buttons idle.
+        ASSERT_TRUE(waitUntil([&] { return ended.count() == 1; }));
+        EXPECT_EQ(ended.first().at(1).toLongLong(), wave.dataBytes);
+        ASSERT_TRUE(waitForIdle());
+
+        // Speaking again goes to the device, in the selected format, and leaves the file alone.
+        const auto device = std::dynamic_pointer_cast<platform::SpMMAudioOut>(voice()->AudioOutputStream());
+        ASSERT_TRUE(device);
+        EXPECT_EQ(device->Format().Type(), c.type);
+        const qint64 saved = QFileInfo(path).size();
+        button("SpeakBtn")->click();
+        ASSERT_TRUE(waitUntil([&] { return ended.count() == 2; }));
+        EXPECT_EQ(QFileInfo(path).size(), saved);
+    }
+    EXPECT_EQ(logLines(), QStringList({ "Save to .wav file", "Save to .wav file" }));
+    const QList<CommonDialog::Request> requests = CommonDialog::takeRequests();
+    ASSERT_FALSE(requests.isEmpty());
+    EXPECT_EQ(requests.first().kind, CommonDialog::Kind::Save);
+    EXPECT_EQ(requests.first().title, QStringLiteral("保存文件"));
+    EXPECT_EQ(requests.first().selectedFilter, QStringLiteral("Wave Files (*.wav) (*.wav)"));
+    EXPECT_EQ(requests.first().flags, 0x8802u);
+}
+
+TEST_F(ReaderFiles, SavingTwiceToOneNameAsksThenReplaces)
+{
+    useFastEnglishVoice();
+    const QString path = folder.filePath(QStringLiteral("twice.wav"));
+    Maintxt()->setPlainText(QStringLiteral("one two three four five six"));
+    saveTo(path);
+    const qint64 first = QFileInfo(path).size();
+    ASSERT_TRUE(waitForIdle());
+
+    Maintxt()->setPlainText(QStringLiteral("one"));
+    QStringList boxes;
+    platform::setMessageBoxAnswerer([&boxes](const platform::MessageBoxRequest &request) {
+        boxes << request.text;
+        return request.buttons & QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Ok;
+    });
+    answer(path);
+    button("menuFileSaveToWave")->click();
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_TRUE(boxes.first().startsWith(QStringLiteral("twice.wav"))) << boxes.first().toStdString();
+    EXPECT_EQ(boxes.last(), QStringLiteral("文件保存成功!"));
+    EXPECT_LT(QFileInfo(path).size(), first);
+    EXPECT_TRUE(Wave::read(path).riff);
+}
+
+TEST_F(ReaderFiles, FailedSaveLogsReturnsToTheDeviceAndKeepsWhatWasWritten)
+{
+    struct Case
+    {
+        const char *name;
+        bool fileName; // speak with the file-name flag and a missing file: fails after the switch
+        bool fileKept;
+    };
+    const Case cases[] = {
+        { "file cannot be created", false, false },
+        { "speaking fails", true, true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype linesBefore = logLines().size();
+        get<QCheckBox>("chkSpFlagIsFilename")->setChecked(c.fileName);
+        Maintxt()->setPlainText(folder.filePath(QStringLiteral("missing.txt")));
+        // A folder's name cannot be created as a file; the overwrite question is answered yes.
+        const QString target = c.fileName ? folder.filePath(QStringLiteral("partial.wav")) : folder.path();
+        platform::setMessageBoxAnswerer([](const platform::MessageBoxRequest &request) {
+            EXPECT_NE(request.text, QStringLiteral("文件保存成功!"));
+            return QMessageBox::Yes;
+        });
+        answer(target);
+        button("menuFileSaveToWave")->click();
+
+        const QStringList added = logLines().mid(linesBefore);
+        ASSERT_FALSE(added.isEmpty());
+        EXPECT_TRUE(added.last().startsWith(QStringLiteral("Save to Wave file Error: ")))
+            << added.last().toStdString();
+        EXPECT_GT(added.last().size(), QStringLiteral("Save to Wave file Error: ").size());
+        EXPECT_EQ(added.size(), c.fileName ? 2 : 1) << added.join(u'|').toStdString();
+        const auto device = std::dynamic_pointer_cast<platform::SpMMAudioOut>(voice()->AudioOutputStream());
+        ASSERT_TRUE(device);
+        EXPECT_EQ(device->Format().Type(), 22);
+        EXPECT_EQ(QFileInfo::exists(folder.filePath(QStringLiteral("partial.wav"))), c.fileKept);
+    }
+}
+
+TEST_F(ReaderFiles, SpeakWavePlaysTheFileAndSpeakPlaysItAgain)
+{
+    useFastEnglishVoice();
+    const QString wave = folder.filePath(QStringLiteral("spoken.wav"));
+    Maintxt()->setPlainText(QStringLiteral("hello"));
+    saveTo(wave);
+    ASSERT_TRUE(waitForIdle());
+    const qsizetype bytes = Wave::read(wave).dataBytes;
+    ASSERT_GT(bytes, 0);
+
+    QSignalSpy ended(voice(), &SpVoice::EndStream);
+    answer(wave);
+    button("menuFileSpeakWave")->click();
+    EXPECT_EQ(Maintxt()->toPlainText(), wave);
+    EXPECT_TRUE(get<QCheckBox>("chkSpFlagIsFilename")->isChecked());
+    EXPECT_EQ(window->SpeakFlags(), 15u);
+    ASSERT_TRUE(waitUntil([&] { return ended.count() == 1; }));
+    // The device plays the file's samples, in the same format they were saved in.
+    EXPECT_EQ(ended.last().at(1).toLongLong(), bytes);
+
+    ASSERT_TRUE(waitForIdle());
+    button("SpeakBtn")->click();
+    ASSERT_TRUE(waitUntil([&] { return ended.count() == 2; }));
+    EXPECT_EQ(ended.last().at(1).toLongLong(), bytes);
+    EXPECT_EQ(logLines(), QStringList({ "Save to .wav file", "Speak .wav file" }));
+
+    const QList<CommonDialog::Request> requests = CommonDialog::takeRequests();
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(requests.last().kind, CommonDialog::Kind::Open);
+    EXPECT_EQ(requests.last().title, QStringLiteral("打开文件"));
+    EXPECT_EQ(requests.last().flags, 0x1800u);
+}
+
+} // namespace
