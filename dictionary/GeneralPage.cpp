@@ -1,6 +1,6 @@
 #include "GeneralPage.h"
 
-#include "ComPtr.h"
+#include "ComObject.h"
 #include "Emblem.h"
 #include "ServerLock.h"
 #include "Twips.h"
@@ -13,7 +13,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
-#include <atomic>
 
 namespace dictionary {
 namespace {
@@ -55,30 +54,9 @@ QWidget *buildPage(QWidget *parent)
     return page;
 }
 
-class GeneralPage final : public IPropertyPage
+class GeneralPage final : public ComObject<IPropertyPage>
 {
 public:
-    HRESULT QueryInterface(const IID &iid, void **object) override
-    {
-        if (!object)
-            return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IPropertyPage) {
-            *object = static_cast<IPropertyPage *>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++references; }
-    ULONG Release() override
-    {
-        const ULONG left = --references;
-        if (left == 0)
-            delete this;
-        return left;
-    }
-
     HRESULT SetPageSite(IPropertyPageSite *newSite) override
     {
         site = ComPtr<IPropertyPageSite>();
@@ -145,7 +123,7 @@ public:
     }
 
 private:
-    ~GeneralPage() { delete page.data(); }
+    ~GeneralPage() override { delete page.data(); }
 
     void showSelection()
     {
@@ -167,7 +145,6 @@ private:
     }
 
     ServerReference server;
-    std::atomic<ULONG> references = 1;
     ComPtr<IPropertyPageSite> site;
     ComPtr<IDispatch> control;
     QPointer<QWidget> page;
@@ -179,10 +156,7 @@ private:
 
 HRESULT createGeneralPage(const IID &iid, void **object)
 {
-    auto *page = new GeneralPage;
-    const HRESULT hr = page->QueryInterface(iid, object);
-    page->Release();
-    return hr;
+    return createComObject<GeneralPage>(iid, object);
 }
 
 } // namespace dictionary

@@ -1,5 +1,6 @@
 #include "Wordvault.h"
 
+#include "ComObject.h"
 #include "Frmabout.h"
 #include "LookupWord.h"
 #include "PropertyBag.h"
@@ -7,7 +8,6 @@
 #include "WordvaultIds.h"
 
 #include <QFileInfo>
-#include <atomic>
 #include <map>
 
 namespace dictionary {
@@ -20,41 +20,14 @@ constexpr QSize designerSize(510, 510);
 
 // The dictionary control: four properties over LookupWord, persisted through the host's
 // property bag, with change notifications for LibPath and Word.
-class Wordvault final : public IDispatch,
-                        public IPersistPropertyBag,
-                        public IConnectionPointContainer,
-                        public IConnectionPoint,
-                        public IOleObject,
-                        public ISpecifyPropertyPages
+class Wordvault final : public ComObject<IDispatch, IPersistPropertyBag, IConnectionPointContainer,
+                            IConnectionPoint, IOleObject, ISpecifyPropertyPages>
 {
 public:
+    // The control's own interface id names its dispatch interface.
     HRESULT QueryInterface(const IID &iid, void **object) override
     {
-        if (!object)
-            return E_POINTER;
-        *object = nullptr;
-        if (iid == IID_IUnknown || iid == IID_IDispatch || iid == IID__Wordvault)
-            *object = static_cast<IDispatch *>(this);
-        else if (iid == IID_IPersistPropertyBag)
-            *object = static_cast<IPersistPropertyBag *>(this);
-        else if (iid == IID_IConnectionPointContainer)
-            *object = static_cast<IConnectionPointContainer *>(this);
-        else if (iid == IID_IOleObject)
-            *object = static_cast<IOleObject *>(this);
-        else if (iid == IID_ISpecifyPropertyPages)
-            *object = static_cast<ISpecifyPropertyPages *>(this);
-        else
-            return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
-    }
-    ULONG AddRef() override { return ++references; }
-    ULONG Release() override
-    {
-        const ULONG left = --references;
-        if (left == 0)
-            delete this;
-        return left;
+        return ComObject::QueryInterface(iid == IID__Wordvault ? IID_IDispatch : iid, object);
     }
 
     HRESULT GetIDsOfNames(const QString &name, DISPID *id) override
@@ -209,7 +182,7 @@ public:
     }
 
 private:
-    ~Wordvault()
+    ~Wordvault() override
     {
         for (const auto &[cookie, sink] : sinks)
             sink->Release();
@@ -284,7 +257,6 @@ private:
     }
 
     ServerReference server;
-    std::atomic<ULONG> references = 1;
     QString libPath = defaultText;
     QString word = defaultText;
     QString mean = defaultText;
@@ -297,10 +269,7 @@ private:
 
 HRESULT createWordvault(const IID &iid, void **object)
 {
-    auto *control = new Wordvault;
-    const HRESULT hr = control->QueryInterface(iid, object);
-    control->Release();
-    return hr;
+    return createComObject<Wordvault>(iid, object);
 }
 
 } // namespace dictionary

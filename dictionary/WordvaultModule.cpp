@@ -1,5 +1,5 @@
 // The Wordvault library's entry points: self-registration, class factories, unload check.
-#include "ComPtr.h"
+#include "ComObject.h"
 #include "ComponentRegistry.h"
 #include "GeneralPage.h"
 #include "ServerLock.h"
@@ -19,7 +19,7 @@ std::atomic<long> serverLocks = 0;
 
 using Creator = HRESULT (*)(const IID &, void **);
 
-class ClassFactory final : public IClassFactory
+class ClassFactory final : public ComObject<IClassFactory>
 {
 public:
     explicit ClassFactory(Creator create)
@@ -27,26 +27,6 @@ public:
     {
     }
 
-    HRESULT QueryInterface(const IID &iid, void **object) override
-    {
-        if (!object)
-            return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IClassFactory) {
-            *object = static_cast<IClassFactory *>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++references; }
-    ULONG Release() override
-    {
-        const ULONG left = --references;
-        if (left == 0)
-            delete this;
-        return left;
-    }
     HRESULT CreateInstance(IUnknown *outer, const IID &iid, void **object) override
     {
         if (!object)
@@ -61,10 +41,9 @@ public:
     }
 
 private:
-    ~ClassFactory() = default;
+    ~ClassFactory() override = default;
     ServerReference server;
     Creator create;
-    std::atomic<ULONG> references = 1;
 };
 
 // Everything registration writes, and so everything unregistration removes.
@@ -153,8 +132,7 @@ WORDVAULT_EXPORT HRESULT DllGetClassObject(const CLSID &clsid, const IID &iid, v
         create = dictionary::createGeneralPage;
     else
         return CLASS_E_CLASSNOTAVAILABLE;
-    auto factory = ComPtr<IClassFactory>::attach(new dictionary::ClassFactory(create));
-    return factory->QueryInterface(iid, object);
+    return createComObject<dictionary::ClassFactory>(iid, object, create);
 }
 
 WORDVAULT_EXPORT HRESULT DllCanUnloadNow()

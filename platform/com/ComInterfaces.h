@@ -204,6 +204,21 @@ inline constexpr IID IID_IPropertyBag { 0x55272A00, 0x42CB, 0x11CE,
 inline constexpr IID IID_IPersistPropertyBag { 0x37D84F60, 0x42CB, 0x11CE,
     { 0x81, 0x35, 0, 0xAA, 0, 0x4B, 0xB8, 0x51 } };
 
+// Each interface's id, for code written once for any interface.
+template <typename Interface> inline constexpr IID interfaceId {};
+template <> inline constexpr IID interfaceId<IUnknown> = IID_IUnknown;
+template <> inline constexpr IID interfaceId<IClassFactory> = IID_IClassFactory;
+template <> inline constexpr IID interfaceId<IOleObject> = IID_IOleObject;
+template <> inline constexpr IID interfaceId<IDispatch> = IID_IDispatch;
+template <> inline constexpr IID interfaceId<IPropertyNotifySink> = IID_IPropertyNotifySink;
+template <> inline constexpr IID interfaceId<IConnectionPointContainer> = IID_IConnectionPointContainer;
+template <> inline constexpr IID interfaceId<IConnectionPoint> = IID_IConnectionPoint;
+template <> inline constexpr IID interfaceId<ISpecifyPropertyPages> = IID_ISpecifyPropertyPages;
+template <> inline constexpr IID interfaceId<IPropertyPageSite> = IID_IPropertyPageSite;
+template <> inline constexpr IID interfaceId<IPropertyPage> = IID_IPropertyPage;
+template <> inline constexpr IID interfaceId<IPropertyBag> = IID_IPropertyBag;
+template <> inline constexpr IID interfaceId<IPersistPropertyBag> = IID_IPersistPropertyBag;
+
 // The entry points a component library exports with C linkage.
 using DllGetClassObjectFn = HRESULT (*)(const CLSID &clsid, const IID &iid, void **object);
 using DllEntryFn = HRESULT (*)();

@@ -1,13 +1,12 @@
 #include "DispatchObject.h"
 
 #include "ComCreation.h"
-
-#include <atomic>
+#include "ComObject.h"
 
 namespace platform {
 namespace {
 
-class NotifySink final : public IPropertyNotifySink
+class NotifySink final : public ComObject<IPropertyNotifySink>
 {
 public:
     explicit NotifySink(std::function<void(DISPID)> onChanged)
@@ -15,26 +14,6 @@ public:
     {
     }
 
-    HRESULT QueryInterface(const IID &iid, void **object) override
-    {
-        if (!object)
-            return E_POINTER;
-        if (iid == IID_IUnknown || iid == IID_IPropertyNotifySink) {
-            *object = static_cast<IPropertyNotifySink *>(this);
-            AddRef();
-            return S_OK;
-        }
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return ++references; }
-    ULONG Release() override
-    {
-        const ULONG left = --references;
-        if (left == 0)
-            delete this;
-        return left;
-    }
     HRESULT OnChanged(DISPID id) override
     {
         onChanged(id);
@@ -43,9 +22,8 @@ public:
     HRESULT OnRequestEdit(DISPID) override { return S_OK; }
 
 private:
-    ~NotifySink() = default;
+    ~NotifySink() override = default;
     std::function<void(DISPID)> onChanged;
-    std::atomic<ULONG> references = 1;
 };
 
 } // namespace
@@ -121,7 +99,7 @@ HRESULT DispatchObject::onPropertyChanged(std::function<void(DISPID)> onChanged)
         IID_IPropertyNotifySink, reinterpret_cast<IConnectionPoint **>(point.out()));
     if (FAILED(hr))
         return hr;
-    const auto sink = ComPtr<IPropertyNotifySink>::attach(new NotifySink(std::move(onChanged)));
+    const auto sink = makeComObject<NotifySink>(std::move(onChanged));
     hr = point->Advise(sink.get(), &cookie);
     if (SUCCEEDED(hr))
         connection = point;

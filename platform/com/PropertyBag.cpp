@@ -2,27 +2,6 @@
 
 namespace platform {
 
-HRESULT PropertyBag::QueryInterface(const IID &iid, void **object)
-{
-    if (!object)
-        return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_IPropertyBag) {
-        *object = static_cast<IPropertyBag *>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG PropertyBag::Release()
-{
-    const ULONG left = --references;
-    if (left == 0)
-        delete this;
-    return left;
-}
-
 HRESULT PropertyBag::Read(const QString &name, QVariant *value)
 {
     if (!value)

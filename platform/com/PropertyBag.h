@@ -1,14 +1,13 @@
 #pragma once
 
-#include "ComInterfaces.h"
+#include "ComObject.h"
 
 #include <QVariantMap>
-#include <atomic>
 
 namespace platform {
 
 // A host's property bag kept in memory; the host stores its values() with its form data.
-class PropertyBag final : public IPropertyBag
+class PropertyBag final : public ComObject<IPropertyBag>
 {
 public:
     explicit PropertyBag(QVariantMap values = {})
@@ -16,18 +15,14 @@ public:
     {
     }
 
-    HRESULT QueryInterface(const IID &iid, void **object) override;
-    ULONG AddRef() override { return ++references; }
-    ULONG Release() override;
     HRESULT Read(const QString &name, QVariant *value) override;
     HRESULT Write(const QString &name, const QVariant &value) override;
 
     const QVariantMap &values() const { return stored; }
 
 private:
-    ~PropertyBag() = default;
+    ~PropertyBag() override = default;
     QVariantMap stored;
-    std::atomic<ULONG> references = 1;
 };
 
 // The control's side of a bag, with defaults: a missing value reads as its default, a value
