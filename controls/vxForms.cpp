@@ -1,6 +1,6 @@
 #include "vxFormsPrivate.h"
 
-#include <FormData.h>
+#include <PropertyBag.h>
 #include <QAction>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -61,25 +61,28 @@ vxForms::~vxForms()
     delete d->gripBottom.data();
 }
 
-void vxForms::Load(const platform::PropertyBag &stored)
+void vxForms::Load(platform::IPropertyBag *stored)
 {
+    const auto read = [stored](const QString &key, const QVariant &absent) {
+        return platform::ReadProperty(stored, key, absent);
+    };
     d->guard(QStringLiteral("UserControl_ReadProperties"), [&] {
         QWidget &f = d->form();
-        d->themeColor = stored.ReadProperty(QStringLiteral("ThemeColor"), 6).toInt();
-        d->style = std::clamp(stored.ReadProperty(QStringLiteral("Style"), 0).toInt(), 0, StyleCount - 1);
-        d->backColorStyle = stored.ReadProperty(QStringLiteral("BackColorStyle"), 0).toInt();
-        d->borderStyle = stored.ReadProperty(QStringLiteral("BorderStyle"), 1).toInt();
-        d->closeButton = stored.ReadProperty(QStringLiteral("CloseButton"), true).toBool();
-        d->maxButton = stored.ReadProperty(QStringLiteral("MaxButton"), true).toBool();
-        d->minButton = stored.ReadProperty(QStringLiteral("MinButton"), true).toBool();
-        d->windowState = std::clamp(stored.ReadProperty(QStringLiteral("WindowState"), 0).toInt(), 0, 2);
+        d->themeColor = read(QStringLiteral("ThemeColor"), 6).toInt();
+        d->style = std::clamp(read(QStringLiteral("Style"), 0).toInt(), 0, StyleCount - 1);
+        d->backColorStyle = read(QStringLiteral("BackColorStyle"), 0).toInt();
+        d->borderStyle = read(QStringLiteral("BorderStyle"), 1).toInt();
+        d->closeButton = read(QStringLiteral("CloseButton"), true).toBool();
+        d->maxButton = read(QStringLiteral("MaxButton"), true).toBool();
+        d->minButton = read(QStringLiteral("MinButton"), true).toBool();
+        d->windowState = std::clamp(read(QStringLiteral("WindowState"), 0).toInt(), 0, 2);
         const uint buttonFace = platform::systemColor(platform::COLOR_BTNFACE);
-        d->customBackColor = stored.ReadProperty(QStringLiteral("CustomBackColor"), buttonFace).toUInt();
-        d->colorFrom = stored.ReadProperty(QStringLiteral("ColorFrom"), 0x404080u).toUInt();
-        d->colorTo = stored.ReadProperty(QStringLiteral("ColorTo"), 0xC0E0FFu).toUInt();
-        d->iconSize = std::clamp(stored.ReadProperty(QStringLiteral("IconSize"), 16).toInt(), 1, 256);
-        d->changeAllBackgrounds = stored.ReadProperty(QStringLiteral("ChangeAllBackgrounds"), false).toBool();
-        d->titleBarShadow = stored.ReadProperty(QStringLiteral("TitleBarShadow"), true).toBool();
+        d->customBackColor = read(QStringLiteral("CustomBackColor"), buttonFace).toUInt();
+        d->colorFrom = read(QStringLiteral("ColorFrom"), 0x404080u).toUInt();
+        d->colorTo = read(QStringLiteral("ColorTo"), 0xC0E0FFu).toUInt();
+        d->iconSize = std::clamp(read(QStringLiteral("IconSize"), 16).toInt(), 1, 256);
+        d->changeAllBackgrounds = read(QStringLiteral("ChangeAllBackgrounds"), false).toBool();
+        d->titleBarShadow = read(QStringLiteral("TitleBarShadow"), true).toBool();
         if (d->themeColor < 0 || d->themeColor >= ThemeCount)
             d->themeColor = SystemTheme;
 
@@ -124,23 +127,26 @@ void vxForms::Load(const platform::PropertyBag &stored)
     });
 }
 
-void vxForms::WriteProperties(platform::PropertyBag &bag) const
+void vxForms::WriteProperties(platform::IPropertyBag *bag) const
 {
+    const auto write = [bag](const QString &key, const QVariant &value, const QVariant &absent) {
+        platform::WriteProperty(bag, key, value, absent);
+    };
     const uint buttonFace = platform::systemColor(platform::COLOR_BTNFACE);
-    bag.WriteProperty(QStringLiteral("ThemeColor"), d->themeColor, 6);
-    bag.WriteProperty(QStringLiteral("Style"), d->style, 0);
-    bag.WriteProperty(QStringLiteral("BackColorStyle"), d->backColorStyle, 0);
-    bag.WriteProperty(QStringLiteral("BorderStyle"), d->borderStyle, 1);
-    bag.WriteProperty(QStringLiteral("CloseButton"), d->closeButton, true);
-    bag.WriteProperty(QStringLiteral("MaxButton"), d->maxButton, true);
-    bag.WriteProperty(QStringLiteral("MinButton"), d->minButton, true);
-    bag.WriteProperty(QStringLiteral("WindowState"), d->windowState, 0);
-    bag.WriteProperty(QStringLiteral("CustomBackColor"), static_cast<uint>(d->customBackColor), buttonFace);
-    bag.WriteProperty(QStringLiteral("ColorFrom"), static_cast<uint>(d->colorFrom), 0x404080u);
-    bag.WriteProperty(QStringLiteral("ColorTo"), static_cast<uint>(d->colorTo), 0xC0E0FFu);
-    bag.WriteProperty(QStringLiteral("IconSize"), d->iconSize, 16);
-    bag.WriteProperty(QStringLiteral("ChangeAllBackgrounds"), d->changeAllBackgrounds, false);
-    bag.WriteProperty(QStringLiteral("TitleBarShadow"), d->titleBarShadow, true);
+    write(QStringLiteral("ThemeColor"), d->themeColor, 6);
+    write(QStringLiteral("Style"), d->style, 0);
+    write(QStringLiteral("BackColorStyle"), d->backColorStyle, 0);
+    write(QStringLiteral("BorderStyle"), d->borderStyle, 1);
+    write(QStringLiteral("CloseButton"), d->closeButton, true);
+    write(QStringLiteral("MaxButton"), d->maxButton, true);
+    write(QStringLiteral("MinButton"), d->minButton, true);
+    write(QStringLiteral("WindowState"), d->windowState, 0);
+    write(QStringLiteral("CustomBackColor"), static_cast<uint>(d->customBackColor), buttonFace);
+    write(QStringLiteral("ColorFrom"), static_cast<uint>(d->colorFrom), 0x404080u);
+    write(QStringLiteral("ColorTo"), static_cast<uint>(d->colorTo), 0xC0E0FFu);
+    write(QStringLiteral("IconSize"), d->iconSize, 16);
+    write(QStringLiteral("ChangeAllBackgrounds"), d->changeAllBackgrounds, false);
+    write(QStringLiteral("TitleBarShadow"), d->titleBarShadow, true);
 }
 
 int vxForms::ThemeColor() const

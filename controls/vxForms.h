@@ -8,7 +8,7 @@ class QAction;
 class QMenu;
 
 namespace platform {
-class PropertyBag;
+class IPropertyBag;
 }
 
 namespace controls {
@@ -29,9 +29,9 @@ public:
 
     // Loading at run time: reads the stored settings (a missing key takes its absent value),
     // places the content and subclasses the frame and the host for their messages.
-    void Load(const platform::PropertyBag &stored);
+    void Load(platform::IPropertyBag *stored);
     // Writes every setting that differs from its absent value.
-    void WriteProperties(platform::PropertyBag &bag) const;
+    void WriteProperties(platform::IPropertyBag *bag) const;
 
     int ThemeColor() const;
     void setThemeColor(int value);

@@ -6,8 +6,8 @@
 #include "Maker.h"
 #include "SpVoice.h"
 
-#include <FormData.h>
 #include <MessageBox.h>
+#include <PropertyBag.h>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
@@ -138,13 +138,14 @@ void Main::Private::loadFrame()
 {
     q->setProperty("StartUpPosition", 2);
     UserForm->setMakerAddress(MakerWebAddress);
-    UserForm->Load(platform::PropertyBag(QVariantMap {
+    const auto stored = platform::makeComObject<platform::PropertyBag>(QVariantMap {
         { QStringLiteral("Style"), 5 },
         { QStringLiteral("ColorFrom"), 0xC0C0FF },
         { QStringLiteral("BorderStyle"), 0 },
         { QStringLiteral("MaxButton"), false },
         { QStringLiteral("CustomBackColor"), 0xEDE9EB },
-    }));
+    });
+    UserForm->Load(stored.get());
     // The frame has made room for its title bar; from now on the user cannot resize the window.
     q->setFixedSize(q->size());
 }

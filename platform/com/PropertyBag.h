@@ -6,7 +6,8 @@
 
 namespace platform {
 
-// A host's property bag kept in memory; the host stores its values() with its form data.
+// A host's property bag kept in memory: a control's stored settings, read and written through
+// IPropertyBag. Form data fills it with the text of its "Key=Value" lines.
 class PropertyBag final : public ComObject<IPropertyBag>
 {
 public:
@@ -25,10 +26,15 @@ private:
     QVariantMap stored;
 };
 
-// The control's side of a bag, with defaults: a missing value reads as its default, a value
-// equal to its default is not written. ReadProperty fails (and leaves value alone) when the
-// stored value cannot be converted to the default's type.
+// The control's side of a bag, with defaults: a missing value reads as its default. A stored
+// value is converted to the default's type; text, as form data holds it, reads numbers in
+// decimal or as &H hexadecimal and flags as True or False. ReadProperty fails (and leaves value
+// alone) when the stored value does not convert.
 HRESULT ReadProperty(IPropertyBag *bag, const QString &name, const QVariant &defaultValue, QVariant *value);
+// The same for a control that takes the default for a value it cannot read.
+QVariant ReadProperty(IPropertyBag *bag, const QString &name, const QVariant &defaultValue);
+// A value equal to its default is not written, unless the bag holds another value under the
+// name, which would otherwise read back in its place.
 HRESULT WriteProperty(
     IPropertyBag *bag, const QString &name, const QVariant &value, const QVariant &defaultValue);
 

@@ -1,7 +1,7 @@
 #include "MessageBoxRecorder.h"
 
 #include <Desktop.h>
-#include <FormData.h>
+#include <PropertyBag.h>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -47,7 +47,7 @@ struct HostedFrame
 
     void load(const QVariantMap &stored = { { "ThemeColor", 0 } })
     {
-        frame->Load(platform::PropertyBag(stored));
+        frame->Load(platform::makeComObject<platform::PropertyBag>(stored).get());
         host->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(host.get()));
     }
@@ -98,9 +98,9 @@ TEST_F(Frame, LoadsTheBothProgramsSettings)
         EXPECT_EQ(f->geometry(), fixture.host->rect());
         EXPECT_TRUE(fixture.host->windowFlags() & Qt::FramelessWindowHint);
         // Both store what differs from the absent values, and nothing else.
-        platform::PropertyBag written;
-        f->WriteProperties(written);
-        EXPECT_EQ(written.values().keys(), c.stored.keys());
+        const auto written = platform::makeComObject<platform::PropertyBag>();
+        f->WriteProperties(written.get());
+        EXPECT_EQ(written->values().keys(), c.stored.keys());
     }
 }
 

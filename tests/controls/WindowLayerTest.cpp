@@ -46,21 +46,52 @@ TEST(FormData, ReadsSectionsAndConvertsToTheAbsentType)
         "CustomBackColor = &H8000000F\nCaption=\"朗读 精灵\"\nIconSize=banana\n\n[Other]\nA=1\n",
         data, error))
         << error.toStdString();
-    const PropertyBag &bag = data.controls["UserForm"];
-    EXPECT_EQ(bag.ReadProperty("Style", 0).toInt(), 5);
-    EXPECT_EQ(bag.ReadProperty("ColorFrom", 0x404080u).toUInt(), 0xC0C0FFu);
-    EXPECT_EQ(bag.ReadProperty("CustomBackColor", 0u).toUInt(), 0x8000000Fu);
-    EXPECT_EQ(bag.ReadProperty("CustomBackColor", 0).toInt(), static_cast<int>(0x8000000Fu));
-    EXPECT_FALSE(bag.ReadProperty("MaxButton", true).toBool());
-    EXPECT_EQ(bag.ReadProperty("Caption", QString()).toString(), QStringLiteral("朗读 精灵"));
-    EXPECT_EQ(bag.ReadProperty("IconSize", 16).toInt(), 16) << "text that does not convert reads as absent";
-    EXPECT_EQ(bag.ReadProperty("ThemeColor", 6).toInt(), 6);
-    EXPECT_EQ(data.controls["Other"].ReadProperty("A", 0).toInt(), 1);
+    IPropertyBag *bag = data.controls["UserForm"].get();
+    EXPECT_EQ(ReadProperty(bag, "Style", 0).toInt(), 5);
+    EXPECT_EQ(ReadProperty(bag, "ColorFrom", 0x404080u).toUInt(), 0xC0C0FFu);
+    EXPECT_EQ(ReadProperty(bag, "CustomBackColor", 0u).toUInt(), 0x8000000Fu);
+    EXPECT_EQ(ReadProperty(bag, "CustomBackColor", 0).toInt(), static_cast<int>(0x8000000Fu));
+    EXPECT_FALSE(ReadProperty(bag, "MaxButton", true).toBool());
+    EXPECT_EQ(ReadProperty(bag, "Caption", QString()).toString(), QStringLiteral("朗读 精灵"));
+    EXPECT_EQ(ReadProperty(bag, "IconSize", 16).toInt(), 16) << "text that does not convert reads as absent";
+    EXPECT_EQ(ReadProperty(bag, "ThemeColor", 6).toInt(), 6);
+    EXPECT_EQ(ReadProperty(data.controls["Other"].get(), "A", 0).toInt(), 1);
 
-    PropertyBag written;
-    written.WriteProperty("Style", 0, 0);
-    written.WriteProperty("ThemeColor", 0, 6);
-    EXPECT_EQ(written.values().keys(), QStringList { "ThemeColor" });
+    const auto written = makeComObject<PropertyBag>();
+    WriteProperty(written.get(), "Style", 0, 0);
+    WriteProperty(written.get(), "ThemeColor", 0, 6);
+    EXPECT_EQ(written->values().keys(), QStringList { "ThemeColor" });
+    WriteProperty(written.get(), "ThemeColor", 6, 6);
+    EXPECT_EQ(ReadProperty(written.get(), "ThemeColor", 0).toInt(), 6)
+        << "the default replaces what was held";
+}
+
+TEST(PropertyBag, StoredValuesConvertToTheDefaultsTypeOrReadAsTheDefault)
+{
+    struct Case
+    {
+        QVariant stored;
+        QVariant defaultValue;
+        QVariant read;
+    };
+    const Case cases[] = {
+        { "&HFFFFFFFF", 0u, 0xFFFFFFFFu },
+        { "&H100000000", 0u, 0u },
+        { "&HFFFFFFFFFFFFFFFF", 7, 7 },
+        { "-1", false, true },
+        { "yes", false, false },
+        { "70000", QVariant::fromValue<short>(3), QVariant::fromValue<short>(3) },
+        { "-300", QVariant::fromValue<short>(3), QVariant::fromValue<short>(-300) },
+        { 0xC0C0FF, 0u, 0xC0C0FFu },
+        { QVariantList { 1 }, 16, 16 },
+        { "1.5", 0.0, 1.5 },
+    };
+    for (const Case &c : cases) {
+        const auto bag = makeComObject<PropertyBag>(QVariantMap { { "Value", c.stored } });
+        const QVariant read = ReadProperty(bag.get(), "Value", c.defaultValue);
+        EXPECT_EQ(read, c.read) << c.stored.toString().toStdString();
+        EXPECT_EQ(read.metaType(), c.defaultValue.metaType()) << c.stored.toString().toStdString();
+    }
 }
 
 TEST(FormData, BadInputIsAnErrorNamingTheLine)
@@ -80,5 +111,5 @@ TEST(FormData, BadInputIsAnErrorNamingTheLine)
     file.write("[UserForm]\r\nStyle=3\r\n");
     file.close();
     ASSERT_TRUE(loadFormData(file.fileName(), data, error));
-    EXPECT_EQ(data.controls["UserForm"].ReadProperty("Style", 0).toInt(), 3);
+    EXPECT_EQ(ReadProperty(data.controls["UserForm"].get(), "Style", 0).toInt(), 3);
 }

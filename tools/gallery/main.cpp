@@ -2,7 +2,7 @@
 //   gallery              shows the window
 //   gallery --png FILE   writes the picture to FILE and exits
 
-#include <FormData.h>
+#include <PropertyBag.h>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QGridLayout>
@@ -40,8 +40,10 @@ QWidget *framedCell(int style, int theme, bool active, QWidget *parent)
     auto *frame = new controls::vxForms(host);
     auto *content = new QLabel(QStringLiteral("请在此输入你要阅读的文本！"), frame);
     content->move(12, 60);
-    frame->Load(platform::PropertyBag(QVariantMap { { QStringLiteral("ThemeColor"), theme },
-        { QStringLiteral("Style"), style }, { QStringLiteral("BorderStyle"), 0 } }));
+    const auto stored = platform::makeComObject<platform::PropertyBag>(
+        QVariantMap { { QStringLiteral("ThemeColor"), theme }, { QStringLiteral("Style"), style },
+            { QStringLiteral("BorderStyle"), 0 } });
+    frame->Load(stored.get());
     platform::sendMessage(platform::windowHandle(host), platform::WM_ACTIVATE,
         active ? platform::WA_ACTIVE : platform::WA_INACTIVE, 0);
     return host;
@@ -83,10 +85,14 @@ int main(int argc, char **argv)
     sheet->move(6, 0);
     // Loading puts the sheet 20 pixels below the title bar and grows the window to match.
     window.resize(sheet->width() + 12, sheet->height() + 6);
-    frame->Load(platform::PropertyBag(QVariantMap { { QStringLiteral("Style"), 5 },
-        { QStringLiteral("ColorFrom"), QStringLiteral("&HC0C0FF") }, { QStringLiteral("BorderStyle"), 0 },
+    const auto stored = platform::makeComObject<platform::PropertyBag>(QVariantMap {
+        { QStringLiteral("Style"), 5 },
+        { QStringLiteral("ColorFrom"), QStringLiteral("&HC0C0FF") },
+        { QStringLiteral("BorderStyle"), 0 },
         { QStringLiteral("MaxButton"), false },
-        { QStringLiteral("CustomBackColor"), QStringLiteral("&HEDE9EB") } }));
+        { QStringLiteral("CustomBackColor"), QStringLiteral("&HEDE9EB") },
+    });
+    frame->Load(stored.get());
 
     window.show();
     if (!parser.isSet(png))
