@@ -1,0 +1,119 @@
+// Run with QT_QPA_PLATFORM=offscreen on a release build. Targets: saving a 100 KB English text
+// to a wave file takes at most 1.2 times as long as `espeak-ng -w` on the same text in
+// SAFT22kHz16BitMono and 1.5 times in SAFT48kHz16BitStereo; a word typed into the translation
+// panel shows its meaning within 1 ms (median).
+#include "Main.h"
+
+#include <CommonDialog.h>
+#include <MessageBox.h>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+template <typename Control> Control *find(const reader::Main &window, const char *name)
+{
+    return window.findChild<Control *>(QLatin1String(name));
+}
+
+QString englishText(qsizetype size)
+{
+    const QString paragraph = QStringLiteral(
+        "The reader speaks the text in the main box and writes it to a wave file when asked. "
+        "Every word is selected while it is spoken, and the events go to the log. "
+        "Numbers such as 1,234 and 56.7 percent are read the way a person would read them.\n");
+    QString text;
+    while (text.size() < size)
+        text += paragraph;
+    return text.left(size);
+}
+
+// Each iteration saves the text through the window, then has espeak-ng write the same text.
+void BM_SaveToWaveAgainstEspeak(benchmark::State &state)
+{
+    const char *format = state.range(0) == 22 ? "SAFT22kHz16BitMono" : "SAFT48kHz16BitStereo";
+    QTemporaryDir folder;
+    const QString text = englishText(100 * 1024);
+    const QString textFile = folder.filePath(QStringLiteral("text.txt"));
+    QFile file(textFile);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
+        return state.SkipWithError("cannot write the text file");
+    file.close();
+
+    reader::Main window;
+    if (!window.Load())
+        return state.SkipWithError("the window did not load");
+    auto *voices = find<QComboBox>(window, "VoiceCB");
+    voices->setCurrentIndex(voices->findText(QStringLiteral("English (America)")));
+    auto *formats = find<QComboBox>(window, "FormatCB");
+    formats->setCurrentIndex(formats->findText(QLatin1String(format)));
+    find<QPlainTextEdit>(window, "Maintxt")->setPlainText(text);
+    platform::setMessageBoxAnswerer([](const platform::MessageBoxRequest &request) {
+        return request.buttons & QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Ok;
+    });
+
+    double ours = 0;
+    double espeak = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        platform::CommonDialog::setNextAnswer({ true, folder.filePath(QStringLiteral("reader.wav")) });
+        timer.start();
+        find<QPushButton>(window, "menuFileSaveToWave")->click();
+        ours += double(timer.nsecsElapsed()) / 1e9;
+
+        timer.start();
+        QProcess::execute(QStringLiteral("espeak-ng"),
+            { QStringLiteral("-v"), QStringLiteral("en-us"), QStringLiteral("-w"),
+                folder.filePath(QStringLiteral("espeak.wav")), QStringLiteral("-f"), textFile });
+        espeak += double(timer.nsecsElapsed()) / 1e9;
+        QCoreApplication::processEvents();
+    }
+    platform::setMessageBoxAnswerer({});
+    state.counters["reader_s"] = ours / double(state.iterations());
+    state.counters["espeak_s"] = espeak / double(state.iterations());
+    state.counters["ratio"] = ours / espeak;
+}
+BENCHMARK(BM_SaveToWaveAgainstEspeak)
+    ->Arg(22)
+    ->Arg(39)
+    ->ArgName("format")
+    ->Iterations(2)
+    ->Unit(benchmark::kSecond);
+
+// From a change of the typed word to the meaning standing in Text3; words alternate so each
+// assignment is a change.
+void BM_TranslationLookup(benchmark::State &state)
+{
+    reader::Main window;
+    if (!window.Load())
+        return state.SkipWithError("the window did not load");
+    auto *word = find<QLineEdit>(window, "Text2");
+    const auto *meaning = find<QPlainTextEdit>(window, "Text3");
+    const QString words[]
+        = { QStringLiteral("apple"), QStringLiteral("Translation"), QStringLiteral("zzzzqx"),
+              QStringLiteral("children"), QStringLiteral("the"), QStringLiteral("seriously") };
+    std::vector<double> times;
+    size_t next = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        word->setText(words[next++ % std::size(words)]);
+        benchmark::DoNotOptimize(meaning->document()->characterCount());
+        times.push_back(double(timer.nsecsElapsed()) / 1e3);
+    }
+    std::sort(times.begin(), times.end());
+    state.counters["median_us"] = times[times.size() / 2];
+    state.counters["p99_us"] = times[times.size() * 99 / 100];
+}
+BENCHMARK(BM_TranslationLookup)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
