@@ -77,6 +77,12 @@ void Main::Private::menuFileSpeakWave_Click()
 
 void Main::Private::menuFileSaveToWave_Click()
 {
+    // A paused voice holds back all later speech, so waiting for the file would never end.
+    if (Paused) {
+        log->AppendLog(QStringLiteral("Save to Wave file Error: "),
+            QStringLiteral("The speech is paused; resume or stop it before saving to a file."));
+        return;
+    }
     configure(*CommonDialog1, QStringLiteral("保存文件"), WaveFilter, SaveFlags);
     if (!CommonDialog1->ShowSave())
         return;

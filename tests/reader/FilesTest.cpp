@@ -361,3 +361,34 @@ TEST_F(ReaderFiles, SpeakWavePlaysTheFileAndSpeakPlaysItAgain)
 }
 
 } // namespace
+
+namespace {
+
+// Waiting for the file behind paused speech would freeze the window for good.
+TEST_F(ReaderFiles, SavingWhilePausedIsRefused)
+{
+    useFastEnglishVoice();
+    Maintxt()->setPlainText(QString(QStringLiteral("one two three four five. ")).repeated(40));
+    for (const bool purge : { true, false }) {
+        SCOPED_TRACE(purge);
+        get<QCheckBox>("chkSpFlagPurgeBeforeSpeak")->setChecked(purge);
+        button("SpeakBtn")->click();
+        ASSERT_TRUE(waitUntil([this] { return window->Speaking(); }));
+        button("PauseBtn")->click();
+        const qsizetype linesBefore = logLines().size();
+        CommonDialog::takeRequests();
+        EXPECT_TRUE(saveTo(folder.filePath(QStringLiteral("paused.wav"))).isEmpty());
+        EXPECT_TRUE(CommonDialog::takeRequests().isEmpty()) << "no dialog is shown";
+        // The unused answer names no existing file, so the open dialog takes it as a cancel.
+        button("menuFileOpenText")->click();
+        ASSERT_EQ(logLines().size(), linesBefore + 1);
+        EXPECT_TRUE(
+            logLines().last().startsWith(QStringLiteral("Save to Wave file Error: The speech is paused")));
+        EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("paused.wav"))));
+        EXPECT_TRUE(window->Paused());
+        button("StopBtn")->click();
+        ASSERT_TRUE(voice()->WaitUntilDone(10000));
+    }
+}
+
+} // namespace
