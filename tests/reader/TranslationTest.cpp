@@ -1,8 +1,11 @@
 #include "ReaderWindow.h"
 
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 
 namespace {
 
@@ -98,6 +101,74 @@ TEST_F(TranslationPanel, EveryChangeLooksTheWordUpInTheShippedDictionary)
     get<QLineEdit>("Text2")->backspace();
     EXPECT_EQ(get<QPlainTextEdit>("Text3")->toPlainText(), NotFound) << "the empty word";
     EXPECT_TRUE(logLines().isEmpty());
+}
+
+// The window looks its dictionary up in its own program folder, so these runs copy a small program
+// holding the window, with the dictionary control, into a folder of their own.
+class PanelInProgramFolder : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        const QDir built(QCoreApplication::applicationDirPath());
+        for (const char *name : { "reader_panel_child", "Wordvault.ocx" })
+            ASSERT_TRUE(
+                QFile::copy(built.filePath(QLatin1String(name)), folder.filePath(QLatin1String(name))));
+        QFile::setPermissions(folder.filePath(QStringLiteral("reader_panel_child")),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    void compileDictionary(const QByteArray &wordList) const
+    {
+        QFile list(folder.filePath(QStringLiteral("words.tsv")));
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+        list.write(wordList);
+        list.close();
+        QProcess wvdc;
+        wvdc.start(QStringLiteral(WVDC),
+            { QStringLiteral("compile"), list.fileName(), folder.filePath(QStringLiteral("wvd.dat")) });
+        ASSERT_TRUE(wvdc.waitForFinished(30000));
+        ASSERT_EQ(wvdc.exitCode(), 0) << wvdc.readAllStandardError().toStdString();
+    }
+
+    // Each word's meaning as the panel showed it, and the event log under "LOG".
+    QMap<QString, QString> typeWords(const QStringList &words) const
+    {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("SPEAKDESK_COMPONENT_REGISTRY"),
+            folder.filePath(QStringLiteral("components.json")));
+        child.setProcessEnvironment(environment);
+        child.start(folder.filePath(QStringLiteral("reader_panel_child")), words);
+        EXPECT_TRUE(child.waitForFinished(60000));
+        EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
+        QMap<QString, QString> shown;
+        for (const QString &line : QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n')))
+            if (const qsizetype tab = line.indexOf(QLatin1Char('\t')); tab >= 0)
+                shown.insert(line.left(tab), line.mid(tab + 1));
+        return shown;
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(PanelInProgramFolder, MissingDictionaryStillLoadsAndFindsNothing)
+{
+    const QMap<QString, QString> shown = typeWords({ QStringLiteral("apple"), QStringLiteral("the") });
+    EXPECT_EQ(shown.value(QStringLiteral("apple")), NotFound);
+    EXPECT_EQ(shown.value(QStringLiteral("the")), NotFound);
+    EXPECT_TRUE(shown.contains(QStringLiteral("LOG")));
+    EXPECT_TRUE(shown.value(QStringLiteral("LOG")).isEmpty()) << "no message and no log line";
+}
+
+TEST_F(PanelInProgramFolder, MeaningWithAColonIsShownWhole)
+{
+    compileDictionary("ratio\t比率: a:b\napple\t苹果\n");
+    const QMap<QString, QString> shown = typeWords({ QStringLiteral("ratio"), QStringLiteral("Apple") });
+    EXPECT_EQ(shown.value(QStringLiteral("ratio")), QStringLiteral("比率: a:b"));
+    EXPECT_EQ(shown.value(QStringLiteral("Apple")), QStringLiteral("苹果"));
 }
 
 } // namespace
