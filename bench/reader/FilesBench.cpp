@@ -1,7 +1,7 @@
 // Run with QT_QPA_PLATFORM=offscreen on a release build. Targets: saving a 100 KB English text
 // to a wave file takes at most 1.2 times as long as `espeak-ng -w` on the same text in
 // SAFT22kHz16BitMono and 1.5 times in SAFT48kHz16BitStereo; a word typed into the translation
-// panel shows its meaning within 1 ms (median).
+// panel shows its meaning within 1 ms (median). The panel's slide is timed for reference.
 #include "Main.h"
 
 #include <CommonDialog.h>
@@ -115,5 +115,21 @@ void BM_TranslationLookup(benchmark::State &state)
     state.counters["p99_us"] = times[times.size() * 99 / 100];
 }
 BENCHMARK(BM_TranslationLookup)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+
+// One open-and-close cycle of the panel on a shown window, repainted at each of its 167 steps.
+void BM_TogglePanel(benchmark::State &state)
+{
+    reader::Main window;
+    if (!window.Load())
+        return state.SkipWithError("the window did not load");
+    window.show();
+    QCoreApplication::processEvents();
+    auto *trans = find<QPushButton>(window, "trans");
+    for (auto _ : state) {
+        trans->click();
+        trans->click();
+    }
+}
+BENCHMARK(BM_TogglePanel)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
