@@ -21,7 +21,7 @@ public:
     QByteArray finish();
 
 private:
-    QByteArray encode(const float *samples, qsizetype count) const;
+    QByteArray encode(const qint16 *samples, qsizetype count) const;
 
     struct Resampler;
     PcmFormat m_output;

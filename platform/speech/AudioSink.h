@@ -18,7 +18,8 @@ public:
     virtual ~AudioSink() = default;
 
     virtual PcmFormat format() const = 0;
-    // Blocks while the sink is full; returns false when aborted (data may be partly written).
+    // Blocks while the sink is full; returns false when aborted or when the output failed (data
+    // may be partly written).
     virtual bool write(const char *data, qsizetype size, const AbortCheck &aborted) = 0;
     virtual qint64 writtenPosition() = 0;
     virtual qint64 playedPosition() = 0;

@@ -7,6 +7,8 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -32,36 +34,56 @@ struct EventPacer::Private
     bool stopping = false;
     std::thread thread;
 
-    void run()
+    // Moves the due events from the head of the queue into due; returns how long to wait for
+    // the next one when the head is not due yet.
+    std::chrono::milliseconds takeDue(Events &due, std::vector<std::shared_ptr<AudioSink>> &finished)
     {
-        std::unique_lock lock(mutex);
-        while (!stopping) {
-            if (queue.empty()) {
-                changed.wait(lock);
-                continue;
-            }
+        while (!queue.empty()) {
             Pending &head = queue.front();
             const std::shared_ptr<AudioSink> sink = head.sink;
             const qint64 played = sink->playedPosition();
             // An event is due once the first byte of its audio has been played. When no more audio
             // is coming, everything up to the end of what was written is due once that has played
             // (an event's place, worked out from milliseconds, can lie a frame past the end).
-            const bool due = played > head.position
+            const bool isDue = played > head.position
                 || (!sink->isStreaming() && played >= std::min(head.position, sink->writtenPosition()));
-            if (due) {
-                // Delivering only queues a call to the voice's thread, so holding the lock is cheap
-                // and keeps a purge from slipping between the check and the delivery.
-                deliver(head.event);
-                const bool endOfStream = head.event.kind == SpeechEvent::EndStream;
-                queue.pop_front();
-                if (endOfStream && (queue.empty() || queue.front().sink != sink))
-                    sink->idle();
+            if (!isDue) {
+                const PcmFormat format = sink->format();
+                const qint64 bytesPerSecond = qint64(format.sampleRate) * format.bytesPerFrame();
+                const auto wait
+                    = std::chrono::milliseconds((head.position - played) * 1000 / bytesPerSecond / 2);
+                return std::clamp<std::chrono::milliseconds>(wait, MinimumPoll, MaximumPoll);
+            }
+            const bool endOfStream = head.event.kind == SpeechEvent::EndStream;
+            due.push_back(std::move(head.event));
+            queue.pop_front();
+            if (endOfStream && (queue.empty() || queue.front().sink != sink))
+                finished.push_back(sink);
+        }
+        return MaximumPoll;
+    }
+
+    void run()
+    {
+        std::unique_lock lock(mutex);
+        Events due;
+        std::vector<std::shared_ptr<AudioSink>> finished;
+        while (!stopping) {
+            if (queue.empty()) {
+                changed.wait(lock);
                 continue;
             }
-            const PcmFormat format = sink->format();
-            const qint64 bytesPerSecond = qint64(format.sampleRate) * format.bytesPerFrame();
-            auto wait = std::chrono::milliseconds((head.position - played) * 1000 / bytesPerSecond / 2);
-            changed.wait_for(lock, std::clamp<std::chrono::milliseconds>(wait, MinimumPoll, MaximumPoll));
+            const auto wait = takeDue(due, finished);
+            if (due.empty()) {
+                changed.wait_for(lock, wait);
+                continue;
+            }
+            // Delivering only queues a call to the voice's thread, so holding the lock is cheap
+            // and keeps a purge from slipping between the check and the delivery.
+            deliver(std::exchange(due, {}));
+            for (const auto &sink : finished)
+                sink->idle();
+            finished.clear();
         }
     }
 };
@@ -85,6 +107,7 @@ EventPacer::~EventPacer()
 
 void EventPacer::post(const std::shared_ptr<AudioSink> &sink, qint64 sinkPosition, SpeechEvent event)
 {
+    bool newHead = false;
     {
         std::lock_guard lock(d->mutex);
         // Keep the queue ordered by position within one sink; a later event never overtakes.
@@ -95,9 +118,13 @@ void EventPacer::post(const std::shared_ptr<AudioSink> &sink, qint64 sinkPositio
                 break;
             at = before;
         }
+        newHead = at == d->queue.begin();
         d->queue.insert(at, Pending { sink, sinkPosition, std::move(event) });
     }
-    d->changed.notify_all();
+    // The thread only ever waits for the head of the queue; waking it for every event behind
+    // the head would cost a thread switch per word and phoneme.
+    if (newHead)
+        d->changed.notify_all();
 }
 
 void EventPacer::dropBefore(quint64 generation)

@@ -4,17 +4,21 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace platform {
 
 class AudioSink;
 
 // Hands events over when the audio they belong to is being played: each event waits until its
-// sink's played position reaches the event's position. Runs its own thread.
+// sink's played position reaches the event's position. Runs its own thread. Events that are due
+// together are handed over as one batch, in order: a file written many times faster than it would
+// play makes thousands of events a second.
 class EventPacer
 {
 public:
-    using Deliver = std::function<void(const SpeechEvent &)>;
+    using Events = std::vector<SpeechEvent>;
+    using Deliver = std::function<void(Events &&)>;
 
     explicit EventPacer(Deliver deliver);
     ~EventPacer();

@@ -8,7 +8,8 @@
 
 namespace platform {
 
-// Writes speech into a wave file as fast as it is made; events follow the bytes written.
+// Writes speech into a wave file as fast as it is made; events follow the bytes written. A failed
+// write ends the stream; the file stream reports why when it is closed.
 class FileSink : public AudioSink
 {
 public:
@@ -20,9 +21,8 @@ public:
     PcmFormat format() const override { return m_writer->format; }
     bool write(const char *data, qsizetype size, const AbortCheck &aborted) override
     {
-        if (aborted())
+        if (aborted() || !m_writer->write(data, size))
             return false;
-        m_writer->write(data, size);
         m_written += size;
         return true;
     }

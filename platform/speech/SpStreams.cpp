@@ -5,6 +5,8 @@
 
 #include <QFile>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <sndfile.h>
 
 namespace platform {
@@ -13,6 +15,9 @@ namespace {
 constexpr std::array<int, 9> FormatRates = { 8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000 };
 constexpr int FirstFormatType = 4;
 constexpr int LastFormatType = FirstFormatType + int(FormatRates.size()) * 4 - 1;
+// Audio is handed to the file in pieces of this size: one system call per piece, not per
+// engine callback.
+constexpr qsizetype WriteChunkBytes = 256 * 1024;
 } // namespace
 
 PcmFormat PcmFormat::fromType(int type)
@@ -42,7 +47,9 @@ SpFileStream::SpFileStream() = default;
 
 SpFileStream::~SpFileStream()
 {
-    Close();
+    // A failure nobody asked about by closing cannot be reported from here.
+    if (m_writer)
+        m_writer->close();
 }
 
 void SpFileStream::Open(const QString &fileName, SpeechStreamFileMode mode, bool)
@@ -56,9 +63,12 @@ void SpFileStream::Open(const QString &fileName, SpeechStreamFileMode mode, bool
 
 void SpFileStream::Close()
 {
-    if (m_writer)
-        m_writer->close();
+    if (!m_writer)
+        return;
+    const QString error = m_writer->close();
     m_writer.reset();
+    if (!error.isEmpty())
+        throw SpError(SpErrorCode::FileError, QStringLiteral("Writing the wave file failed: %1").arg(error));
 }
 
 SpFileStream::Writer::Writer(const QString &fileName, const PcmFormat &pcm)
@@ -73,6 +83,7 @@ SpFileStream::Writer::Writer(const QString &fileName, const PcmFormat &pcm)
         throw SpError(SpErrorCode::FileError,
             QStringLiteral("Cannot create the wave file \"%1\": %2")
                 .arg(fileName, QString::fromLocal8Bit(sf_strerror(nullptr))));
+    m_buffer.reserve(WriteChunkBytes);
 }
 
 SpFileStream::Writer::~Writer()
@@ -83,18 +94,42 @@ SpFileStream::Writer::~Writer()
 bool SpFileStream::Writer::write(const char *data, qsizetype size)
 {
     std::lock_guard lock(m_mutex);
-    if (!m_file)
+    if (!m_file || !m_error.isEmpty())
         return false;
-    // The samples are already little-endian U8 or S16, exactly the file's layout.
-    return sf_write_raw(m_file, data, sf_count_t(size)) == sf_count_t(size);
+    m_buffer.append(data, size);
+    return m_buffer.size() < WriteChunkBytes || flushLocked();
 }
 
-void SpFileStream::Writer::close()
+bool SpFileStream::Writer::flushLocked()
+{
+    if (m_buffer.isEmpty())
+        return true;
+    // The samples are already little-endian U8 or S16, exactly the file's layout.
+    errno = 0;
+    const auto size = sf_count_t(m_buffer.size());
+    const sf_count_t written = sf_write_raw(m_file, m_buffer.constData(), size);
+    const int error = errno;
+    m_buffer.clear();
+    if (written == size)
+        return true;
+    m_error
+        = error ? QString::fromLocal8Bit(std::strerror(error)) : QString::fromLocal8Bit(sf_strerror(m_file));
+    return false;
+}
+
+QString SpFileStream::Writer::close()
 {
     std::lock_guard lock(m_mutex);
-    if (m_file)
-        sf_close(m_file);
+    if (!m_file)
+        return m_error;
+    if (m_error.isEmpty())
+        flushLocked();
+    // Closing writes the final sizes into the header.
+    const int closed = sf_close(m_file);
     m_file = nullptr;
+    if (m_error.isEmpty() && closed != SF_ERR_NO_ERROR)
+        m_error = QString::fromLocal8Bit(sf_error_number(closed));
+    return m_error;
 }
 
 } // namespace platform

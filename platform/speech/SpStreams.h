@@ -117,7 +117,9 @@ public:
 
     // Throws SpError when the file cannot be created.
     void Open(const QString &fileName, SpeechStreamFileMode mode = SSFMOpenForRead, bool doEvents = false);
-    // Finishes the wave file; closing a closed stream does nothing.
+    // Finishes the wave file; closing a closed stream does nothing. Throws SpError when a write
+    // failed (a full disk, say): speech to the file ended there and the file holds what was
+    // written before.
     void Close();
 
     // The open wave file; shared with the voice that writes into it, null when closed.

@@ -40,9 +40,14 @@ SpVoice::SpVoice(QObject *parent)
     : QObject(parent)
 {
     espeak::start();
-    m_engine = std::make_unique<SpeechEngine>([this](const SpeechEvent &event) {
+    m_engine = std::make_unique<SpeechEngine>([this](std::vector<SpeechEvent> &&events) {
         QMetaObject::invokeMethod(
-            this, [this, event] { raise(event); }, Qt::QueuedConnection);
+            this,
+            [this, events = std::move(events)] {
+                for (const SpeechEvent &event : events)
+                    raise(event);
+            },
+            Qt::QueuedConnection);
     });
     m_private = std::make_unique<SpVoicePrivate>();
     const QList<SpObjectToken> voices = espeak::voices();

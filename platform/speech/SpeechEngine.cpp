@@ -20,7 +20,7 @@ namespace platform {
 struct SpeechEngine::Private
 {
     SpeechControls controls;
-    std::function<void(const SpeechEvent &)> deliver;
+    std::function<void(std::vector<SpeechEvent> &&)> deliver;
 
     mutable std::mutex mutex; // guards everything below except the pacer
     std::condition_variable jobsChanged;
@@ -45,13 +45,20 @@ struct SpeechEngine::Private
         doneChanged.notify_all();
     }
 
-    void onEvent(const SpeechEvent &event)
+    void onEvents(std::vector<SpeechEvent> &&events)
     {
-        if (event.generation != controls.generation.load())
+        const quint64 current = controls.generation.load();
+        std::erase_if(events, [current](const SpeechEvent &e) { return e.generation != current; });
+        if (events.empty())
             return;
-        deliver(event);
-        if (event.kind == SpeechEvent::EndStream)
-            markDone(event.stream);
+        long ended = 0;
+        for (const SpeechEvent &event : events) {
+            if (event.kind == SpeechEvent::EndStream)
+                ended = event.stream;
+        }
+        deliver(std::move(events));
+        if (ended)
+            markDone(ended);
     }
 
     void purge()
@@ -98,11 +105,12 @@ struct SpeechEngine::Private
     }
 };
 
-SpeechEngine::SpeechEngine(std::function<void(const SpeechEvent &)> deliver)
+SpeechEngine::SpeechEngine(std::function<void(std::vector<SpeechEvent> &&)> deliver)
     : d(std::make_unique<Private>())
 {
     d->deliver = std::move(deliver);
-    d->pacer = std::make_unique<EventPacer>([this](const SpeechEvent &event) { d->onEvent(event); });
+    d->pacer = std::make_unique<EventPacer>(
+        [this](EventPacer::Events &&events) { d->onEvents(std::move(events)); });
     d->worker = std::thread([this] { d->run(); });
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -15,8 +16,9 @@ class AudioSink;
 class SpeechEngine
 {
 public:
-    // deliver runs on the pacer's thread and must only queue the event elsewhere.
-    explicit SpeechEngine(std::function<void(const SpeechEvent &)> deliver);
+    // deliver runs on the pacer's thread and must only queue the events elsewhere; they come in
+    // batches, in order.
+    explicit SpeechEngine(std::function<void(std::vector<SpeechEvent> &&)> deliver);
     ~SpeechEngine();
 
     void setSink(std::shared_ptr<AudioSink> sink);

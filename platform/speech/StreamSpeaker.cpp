@@ -63,7 +63,7 @@ struct StreamSpeaker::Private : espeak::Receiver
     const PcmFormat format;
     qint64 sinkStart = 0;
     qint64 bytesWritten = 0;
-    bool aborted = false;
+    bool stopped = false; // purged, or the sink failed
     std::optional<AudioConverter> converter;
     int sourceRate = espeak::SampleRate;
 
@@ -71,7 +71,7 @@ struct StreamSpeaker::Private : espeak::Receiver
     qint64 chunkStartSample = 0;
     const TextChunk *chunk = nullptr;
 
-    double levelSum = 0;
+    double levelSum = 0; // squares of the samples after gain
     qint64 levelCount = 0;
     qint64 levelStart = 0;
 
@@ -125,20 +125,27 @@ struct StreamSpeaker::Private : espeak::Receiver
     bool writeBytes(const QByteArray &bytes)
     {
         if (bytes.isEmpty())
-            return !aborted;
+            return !stopped;
         if (!sink->write(bytes.constData(), bytes.size(), [this] { return isAborted(); }))
-            aborted = true;
+            stopped = true;
         bytesWritten += bytes.size();
-        return !aborted;
+        return !stopped;
     }
 
     void measureLevel(const qint16 *samples, int count, float gain)
     {
         const qint64 window = qint64(sourceRate) * LevelWindowMilliseconds / 1000;
-        for (int i = 0; i < count; ++i) {
-            const double s = double(samples[i]) * gain;
-            levelSum += s * s;
-            if (++levelCount == window) {
+        const double gainSquared = double(gain) * double(gain);
+        while (count > 0) {
+            const int take = int(std::min<qint64>(count, window - levelCount));
+            qint64 squares = 0;
+            for (int i = 0; i < take; ++i)
+                squares += qint64(samples[i]) * samples[i];
+            levelSum += double(squares) * gainSquared;
+            levelCount += take;
+            samples += take;
+            count -= take;
+            if (levelCount == window) {
                 // Raised when the window has been heard: by then the audio has been made.
                 const long level = audioLevel(levelSum, levelCount);
                 levelStart += levelCount;
@@ -152,7 +159,7 @@ struct StreamSpeaker::Private : espeak::Receiver
     bool audio(const qint16 *samples, int count) override
     {
         if (isAborted()) {
-            aborted = true;
+            stopped = true;
             return false;
         }
         const float gain = float(std::clamp(controls.volume.load(), 0L, 100L)) / 100.0f;
@@ -252,7 +259,7 @@ struct StreamSpeaker::Private : espeak::Receiver
         MarkupTranslator *translator
             = markup ? ((job.flags & SVSFPersistXML) ? &persistent : &local) : nullptr;
         TextChunker chunker(text, translator);
-        while (!chunker.atEnd() && !aborted) {
+        while (!chunker.atEnd() && !stopped) {
             const TextChunk piece = chunker.next();
             chunk = &piece;
             chunkStartSample = sourceSamples;
@@ -264,7 +271,7 @@ struct StreamSpeaker::Private : espeak::Receiver
             request.punctuation = job.flags & SVSFNLPSpeakPunc;
             request.endPause = piece.endsSentence;
             if (!espeak::synthesize(request, *this))
-                aborted = true;
+                stopped = true;
             flushPhoneme(QString(), sourceSamples);
             chunk = nullptr;
         }
@@ -285,7 +292,7 @@ struct StreamSpeaker::Private : espeak::Receiver
             converter.emplace(sourceRate, format);
             speakText(job.source == SpeechJob::TextFile ? readTextFile(job.text) : job.text, markup);
         }
-        if (!aborted)
+        if (!stopped)
             writeBytes(converter->finish());
     }
 
@@ -333,8 +340,12 @@ void StreamSpeaker::speak(MarkupTranslator &markup)
         // caller's state follows.
         qWarning("Speech: stream %ld stopped early: %s", d->job.stream, e.what());
     }
-    if (d->aborted || d->isAborted())
+    // Purged speech ends without EndStream; speech whose output failed still ends, so whoever
+    // waits for it wakes up (the file stream reports the failure).
+    if (d->isAborted())
         return;
+    if (d->stopped)
+        qWarning("Speech: stream %ld stopped early: the output failed", d->job.stream);
     if (d->levelCount > 0) {
         const long level = audioLevel(d->levelSum, d->levelCount);
         d->postAt(SpeechEvent::AudioLevel, d->sourceSamples, [level](SpeechEvent &e) { e.value = level; });

@@ -2,6 +2,7 @@
 
 #include "SpStreams.h"
 
+#include <QByteArray>
 #include <QString>
 #include <mutex>
 
@@ -10,7 +11,7 @@ typedef struct sf_private_tag SNDFILE;
 namespace platform {
 
 // A RIFF/WAVE file of PCM samples being written; safe to use from the speaking thread while the
-// owner closes it.
+// owner closes it. The first failed write is kept and reported by close().
 struct SpFileStream::Writer
 {
     // Throws SpError when the file cannot be created.
@@ -19,13 +20,18 @@ struct SpFileStream::Writer
 
     const PcmFormat format;
 
-    // Appends samples already in format; false once the file is closed or failed.
+    // Appends samples already in format; false once the file is closed or a write failed.
     bool write(const char *data, qsizetype size);
-    void close();
+    // Finishes the file; returns why writing failed, empty when everything was written.
+    QString close();
 
 private:
+    bool flushLocked();
+
     std::mutex m_mutex;
     SNDFILE *m_file = nullptr;
+    QByteArray m_buffer;
+    QString m_error;
 };
 
 } // namespace platform

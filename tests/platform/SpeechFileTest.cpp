@@ -1,7 +1,9 @@
+#include "FileSizeLimit.h"
 #include "SpeechRecorder.h"
 #include "WaveInfo.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -90,6 +92,66 @@ TEST(SpFileStream, RejectsBadTypesAndUncreatableFiles)
     }
     SpVoice voice;
     EXPECT_THROW(voice.setAudioOutputStream(std::make_shared<SpFileStream>()), SpError);
+}
+
+TEST(SpFileStream, ConversionKeepsLengthAndLoudness)
+{
+    const WaveInfo engine = speakToWave(Sentence);
+    for (const int type :
+        { SAFT8kHz8BitMono, SAFT11kHz16BitStereo, SAFT44kHz8BitStereo, SAFT48kHz16BitStereo }) {
+        const WaveInfo converted = speakToWave(Sentence, SVSFDefault, type);
+        EXPECT_NEAR(
+            double(converted.frames) / converted.sampleRate, double(engine.frames) / engine.sampleRate, 0.01)
+            << type;
+        // 8-bit samples add their rounding noise; a lost band or clipping would change far more.
+        EXPECT_NEAR(converted.rms / engine.rms, 1.0, 0.05) << type;
+    }
+}
+
+TEST(SpFileStream, AFailedWriteEndsTheSpeechAndIsReportedWhenClosing)
+{
+    struct Case
+    {
+        const char *name;
+        int sentences; // enough to fill the write buffer, or too few to write before closing
+        rlim_t limit;
+    };
+    const Case cases[] = { { "while speaking", 40, 64 * 1024 }, { "when closing", 1, 16 * 1024 } };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("full.wav");
+        QString text;
+        for (int i = 0; i < c.sentences; ++i)
+            text += Sentence + u' ';
+        SpVoice voice;
+        SpeechRecorder recorder(voice);
+        auto file = std::make_shared<SpFileStream>();
+        file->Open(path, SSFMCreateForWrite, false);
+        voice.setAudioOutputStream(file);
+        {
+            const FileSizeLimit full(c.limit);
+            const long stream = voice.Speak(text, SVSFlagsAsync);
+            ASSERT_TRUE(recorder.waitForEnd(stream, 30000));
+            EXPECT_TRUE(voice.WaitUntilDone(0));
+            try {
+                file->Close();
+                ADD_FAILURE() << "the failed write was not reported";
+            } catch (const SpError &e) {
+                EXPECT_EQ(e.number(), SpErrorCode::FileError);
+                EXPECT_EQ(e.description(), QStringLiteral("Writing the wave file failed: File too large"));
+            }
+        }
+        EXPECT_NO_THROW(file->Close());
+        // Speech stopped at the failure instead of going on to the end of the text.
+        const auto words = recorder.ofKind("Word");
+        ASSERT_FALSE(words.isEmpty());
+        if (c.sentences > 1) {
+            EXPECT_LT(words.last().position, text.size() / 2);
+        }
+        // What was written stays: the file is as long as the limit allowed.
+        EXPECT_EQ(QFileInfo(path).size(), qint64(c.limit));
+    }
 }
 
 TEST(SpFileStream, RateVolumeAndOptionsChangeTheSpeech)
