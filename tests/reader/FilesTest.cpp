@@ -1,3 +1,4 @@
+#include "../platform/FileSizeLimit.h"
 #include "ReaderWindow.h"
 
 #include <CommonDialog.h>
@@ -6,6 +7,7 @@
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QtEndian>
+#include <optional>
 
 using platform::CommonDialog;
 using platform::SpVoice;
@@ -294,32 +296,47 @@ TEST_F(ReaderFiles, FailedSaveLogsReturnsToTheDeviceAndKeepsWhatWasWritten)
     {
         const char *name;
         bool fileName; // speak with the file-name flag and a missing file: fails after the switch
+        rlim_t fileSizeLimit; // writes past it fail as on a full disk; 0: no limit
+        qsizetype linesAdded;
         bool fileKept;
     };
     const Case cases[] = {
-        { "file cannot be created", false, false },
-        { "speaking fails", true, true },
+        { "file cannot be created", false, 0, 1, false },
+        { "speaking fails", true, 0, 2, true },
+        { "writing fails", false, 32 * 1024, 2, true },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const qsizetype linesBefore = logLines().size();
         get<QCheckBox>("chkSpFlagIsFilename")->setChecked(c.fileName);
+        // The missing file's name is also a text of a few seconds, more than the limit holds.
         Maintxt()->setPlainText(folder.filePath(QStringLiteral("missing.txt")));
         // A folder's name cannot be created as a file; the overwrite question is answered yes.
-        const QString target = c.fileName ? folder.filePath(QStringLiteral("partial.wav")) : folder.path();
+        const QString target
+            = c.fileName || c.fileSizeLimit ? folder.filePath(QStringLiteral("partial.wav")) : folder.path();
+        QFile::remove(target);
         platform::setMessageBoxAnswerer([](const platform::MessageBoxRequest &request) {
             EXPECT_NE(request.text, QStringLiteral("文件保存成功!"));
             return QMessageBox::Yes;
         });
         answer(target);
-        button("menuFileSaveToWave")->click();
+        {
+            std::optional<FileSizeLimit> full;
+            if (c.fileSizeLimit)
+                full.emplace(c.fileSizeLimit);
+            button("menuFileSaveToWave")->click();
+        }
 
         const QStringList added = logLines().mid(linesBefore);
         ASSERT_FALSE(added.isEmpty());
         EXPECT_TRUE(added.last().startsWith(QStringLiteral("Save to Wave file Error: ")))
             << added.last().toStdString();
         EXPECT_GT(added.last().size(), QStringLiteral("Save to Wave file Error: ").size());
-        EXPECT_EQ(added.size(), c.fileName ? 2 : 1) << added.join(u'|').toStdString();
+        if (c.fileSizeLimit) {
+            EXPECT_TRUE(added.last().endsWith(QStringLiteral("Writing the wave file failed: File too large")))
+                << added.last().toStdString();
+        }
+        EXPECT_EQ(added.size(), c.linesAdded) << added.join(u'|').toStdString();
         const auto device = std::dynamic_pointer_cast<platform::SpMMAudioOut>(voice()->AudioOutputStream());
         ASSERT_TRUE(device);
         EXPECT_EQ(device->Format().Type(), 22);
