@@ -32,6 +32,7 @@ struct EventPacer::Private
     std::condition_variable changed;
     std::deque<Pending> queue;
     bool stopping = false;
+    bool idle = false; // waiting for an event without a time limit
     std::thread thread;
 
     // Moves the due events from the head of the queue into due; returns how long to wait for
@@ -68,9 +69,19 @@ struct EventPacer::Private
         std::unique_lock lock(mutex);
         Events due;
         std::vector<std::shared_ptr<AudioSink>> finished;
+        bool justDelivered = false;
         while (!stopping) {
             if (queue.empty()) {
-                changed.wait(lock);
+                // Right after a delivery more events usually follow at once (a file is written
+                // much faster than it plays): look again after one poll instead of being woken
+                // for each of them.
+                if (std::exchange(justDelivered, false)) {
+                    changed.wait_for(lock, MaximumPoll);
+                } else {
+                    idle = true;
+                    changed.wait(lock);
+                    idle = false;
+                }
                 continue;
             }
             const auto wait = takeDue(due, finished);
@@ -81,6 +92,7 @@ struct EventPacer::Private
             // Delivering only queues a call to the voice's thread, so holding the lock is cheap
             // and keeps a purge from slipping between the check and the delivery.
             deliver(std::exchange(due, {}));
+            justDelivered = true;
             for (const auto &sink : finished)
                 sink->idle();
             finished.clear();
@@ -107,7 +119,7 @@ EventPacer::~EventPacer()
 
 void EventPacer::post(const std::shared_ptr<AudioSink> &sink, qint64 sinkPosition, SpeechEvent event)
 {
-    bool newHead = false;
+    bool wake = false;
     {
         std::lock_guard lock(d->mutex);
         // Keep the queue ordered by position within one sink; a later event never overtakes.
@@ -118,12 +130,12 @@ void EventPacer::post(const std::shared_ptr<AudioSink> &sink, qint64 sinkPositio
                 break;
             at = before;
         }
-        newHead = at == d->queue.begin();
+        // The thread only ever waits for the head of the queue, and while it polls it looks at a
+        // new head within one poll; waking it for every word and phoneme costs a thread switch each.
+        wake = at == d->queue.begin() && (d->idle || !d->queue.empty());
         d->queue.insert(at, Pending { sink, sinkPosition, std::move(event) });
     }
-    // The thread only ever waits for the head of the queue; waking it for every event behind
-    // the head would cost a thread switch per word and phoneme.
-    if (newHead)
+    if (wake)
         d->changed.notify_all();
 }
 
