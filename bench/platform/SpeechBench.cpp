@@ -74,7 +74,7 @@ SpObjectToken englishVoice()
 double layerLatency(const QString &text)
 {
     auto sink = std::make_shared<TimedSink>(QString(), PcmFormat());
-    SpeechEngine engine([](const SpeechEvent &) {});
+    SpeechEngine engine([](std::vector<SpeechEvent> &&) {});
     engine.setVoice(englishVoice());
     engine.setSink(sink);
     const auto started = Clock::now();
@@ -149,13 +149,15 @@ double wordTiming()
     auto sink = std::make_shared<PulseSink>(QString(), PcmFormat());
     std::vector<std::pair<Clock::time_point, qint64>> words; // delivery, stream position
     bool ended = false;
-    SpeechEngine engine([&](const SpeechEvent &event) {
+    SpeechEngine engine([&](std::vector<SpeechEvent> &&events) {
         QMetaObject::invokeMethod(
             &receiver,
-            [&, event] {
-                if (event.kind == SpeechEvent::Word)
-                    words.emplace_back(Clock::now(), event.streamPosition);
-                ended = ended || event.kind == SpeechEvent::EndStream;
+            [&, events = std::move(events)] {
+                for (const SpeechEvent &event : events) {
+                    if (event.kind == SpeechEvent::Word)
+                        words.emplace_back(Clock::now(), event.streamPosition);
+                    ended = ended || event.kind == SpeechEvent::EndStream;
+                }
             },
             Qt::QueuedConnection);
     });

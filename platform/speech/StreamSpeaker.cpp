@@ -1,6 +1,6 @@
 #include "StreamSpeaker.h"
 
-#include "AudioConverter.h"
+#include "AudioPipe.h"
 #include "AudioSink.h"
 #include "Espeak.h"
 #include "EventPacer.h"
@@ -64,7 +64,7 @@ struct StreamSpeaker::Private : espeak::Receiver
     qint64 sinkStart = 0;
     qint64 bytesWritten = 0;
     bool stopped = false; // purged, or the sink failed
-    std::optional<AudioConverter> converter;
+    std::optional<AudioPipe> pipe;
     int sourceRate = espeak::SampleRate;
 
     qint64 sourceSamples = 0; // samples of this stream so far, at sourceRate
@@ -122,16 +122,6 @@ struct StreamSpeaker::Private : espeak::Receiver
         post(std::move(event));
     }
 
-    bool writeBytes(const QByteArray &bytes)
-    {
-        if (bytes.isEmpty())
-            return !stopped;
-        if (!sink->write(bytes.constData(), bytes.size(), [this] { return isAborted(); }))
-            stopped = true;
-        bytesWritten += bytes.size();
-        return !stopped;
-    }
-
     void measureLevel(const qint16 *samples, int count, float gain)
     {
         const qint64 window = qint64(sourceRate) * LevelWindowMilliseconds / 1000;
@@ -165,7 +155,9 @@ struct StreamSpeaker::Private : espeak::Receiver
         const float gain = float(std::clamp(controls.volume.load(), 0L, 100L)) / 100.0f;
         measureLevel(samples, count, gain);
         sourceSamples += count;
-        return writeBytes(converter->convert(samples, count, gain));
+        if (!pipe->push(samples, count, gain))
+            stopped = true;
+        return !stopped;
     }
 
     void postPhoneme(
@@ -286,14 +278,17 @@ struct StreamSpeaker::Private : espeak::Receiver
             if (!wave)
                 throw SpError(SpErrorCode::FileError, QStringLiteral("Cannot read \"%1\".").arg(job.text));
             sourceRate = info.samplerate;
-            converter.emplace(sourceRate, format);
+            openPipe();
             playWave(wave.get(), info);
         } else {
-            converter.emplace(sourceRate, format);
+            openPipe();
             speakText(job.source == SpeechJob::TextFile ? readTextFile(job.text) : job.text, markup);
         }
-        if (!stopped)
-            writeBytes(converter->finish());
+    }
+
+    void openPipe()
+    {
+        pipe.emplace(sourceRate, sink, [this] { return isAborted(); });
     }
 
     void playWave(SNDFILE *file, const SF_INFO &info)
@@ -340,6 +335,8 @@ void StreamSpeaker::speak(MarkupTranslator &markup)
         // caller's state follows.
         qWarning("Speech: stream %ld stopped early: %s", d->job.stream, e.what());
     }
+    if (d->pipe)
+        d->bytesWritten = d->pipe->finish();
     // Purged speech ends without EndStream; speech whose output failed still ends, so whoever
     // waits for it wakes up (the file stream reports the failure).
     if (d->isAborted())
