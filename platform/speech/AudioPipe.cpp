@@ -31,16 +31,19 @@ struct AudioPipe::Private
     std::shared_ptr<AudioSink> sink;
     AudioSink::AbortCheck aborted;
 
-    std::mutex mutex; // guards everything below but the thread's own state
+    // The speaking thread's own: the block being filled.
+    Block pending;
+    bool firstSent = false;
+    // The pipe thread's own until it is joined.
+    qint64 written = 0;
+    std::thread thread;
+
+    std::mutex mutex; // guards the rest
     std::condition_variable changed;
     std::deque<Block> queue;
     bool finishing = false;
-    bool dropping = false;
-    bool stopped = false;
-    Block pending; // the speaking thread's block being filled
-    bool firstSent = false;
-    qint64 written = 0; // only touched by the thread until it is joined
-    std::thread thread;
+    bool dropping = false; // queued blocks are not written any more
+    bool stopped = false; // a write failed or was aborted
 
     Private(int sourceRate, std::shared_ptr<AudioSink> s, AudioSink::AbortCheck a)
         : converter(sourceRate, s->format())

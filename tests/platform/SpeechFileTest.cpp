@@ -105,6 +105,7 @@ TEST(SpFileStream, ConversionKeepsLengthAndLoudness)
             << type;
         // 8-bit samples add their rounding noise; a lost band or clipping would change far more.
         EXPECT_NEAR(converted.rms / engine.rms, 1.0, 0.05) << type;
+        EXPECT_NEAR(converted.peak / engine.peak, 1.0, 0.1) << type;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "WaveInfo.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <cmath>
 #include <sndfile.h>
 #include <vector>
@@ -21,8 +22,10 @@ WaveInfo WaveInfo::read(const QString &path)
     std::vector<double> samples(std::size_t(sf.frames * sf.channels));
     const sf_count_t read = sf_read_double(file, samples.data(), sf_count_t(samples.size()));
     double sum = 0;
-    for (sf_count_t i = 0; i < read; ++i)
+    for (sf_count_t i = 0; i < read; ++i) {
         sum += samples[std::size_t(i)] * samples[std::size_t(i)];
+        info.peak = std::max(info.peak, std::abs(samples[std::size_t(i)]));
+    }
     info.rms = read > 0 ? std::sqrt(sum / double(read)) : 0;
     sf_close(file);
     return info;

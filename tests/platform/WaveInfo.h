@@ -12,6 +12,7 @@ struct WaveInfo
     bool riffWave = false;
     qint64 frames = 0;
     double rms = 0; // of all samples, full scale 1.0
+    double peak = 0; // largest magnitude, full scale 1.0
 
     static WaveInfo read(const QString &path);
 };
