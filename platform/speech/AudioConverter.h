@@ -19,6 +19,7 @@ public:
     QByteArray convert(const qint16 *samples, qsizetype count, float gain);
     // The samples still held by the resampler.
     QByteArray finish();
+    bool resamples() const { return bool(m_resampler); }
 
 private:
     QByteArray encode(const qint16 *samples, qsizetype count) const;

@@ -34,7 +34,7 @@ struct AudioPipe::Private
     // The speaking thread's own: the block being filled.
     Block pending;
     bool firstSent = false;
-    // The pipe thread's own until it is joined.
+    // The pipe thread's own until it is joined (the speaking thread's without resampling).
     qint64 written = 0;
     std::thread thread;
 
@@ -108,6 +108,10 @@ struct AudioPipe::Private
 AudioPipe::AudioPipe(int sourceRate, std::shared_ptr<AudioSink> sink, AudioSink::AbortCheck aborted)
     : d(std::make_unique<Private>(sourceRate, std::move(sink), std::move(aborted)))
 {
+    // Only resampling costs enough to be worth a thread; without it the hand-over would cost
+    // more than the conversion.
+    if (!d->converter.resamples())
+        return;
     d->pending.samples.reserve(BlockSamples);
     d->thread = std::thread([this] { d->run(); });
 }
@@ -126,6 +130,11 @@ AudioPipe::~AudioPipe()
 
 bool AudioPipe::push(const qint16 *samples, int count, float gain)
 {
+    if (!d->thread.joinable()) {
+        d->write(d->converter.convert(samples, count, gain));
+        std::lock_guard lock(d->mutex);
+        return !d->stopped;
+    }
     // A block holds samples of one gain: a volume change starts a new block.
     if (!d->pending.samples.empty() && gain != d->pending.gain && !d->send())
         return false;
@@ -141,6 +150,8 @@ bool AudioPipe::push(const qint16 *samples, int count, float gain)
 
 qint64 AudioPipe::finish()
 {
+    if (!d->thread.joinable())
+        return d->written;
     if (!d->pending.samples.empty())
         d->send();
     {

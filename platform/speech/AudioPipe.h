@@ -7,8 +7,9 @@
 
 namespace platform {
 
-// Converts audio to the sink's format and writes it on a thread of its own, so that resampling
-// and writing run beside synthesis instead of after it.
+// Converts audio to the sink's format and writes it. When the rate changes this runs on a thread
+// of its own, so that resampling and writing run beside synthesis instead of after it; otherwise
+// push writes at once.
 class AudioPipe
 {
 public:
