@@ -106,8 +106,12 @@ void Main::Private::menuFileSaveToWave_Click()
         log->AppendLog(QStringLiteral("Save to Wave file Error: "), error.description());
         if (onFile)
             returnToDevice(previous);
-        // What was written so far stays in the file.
-        stream->Close();
+        // What was written so far stays in the file. A failure to close it adds nothing to the
+        // error already logged, and must not escape the click handler.
+        try {
+            stream->Close();
+        } catch (const SpError &) {
+        }
         return;
     }
     platform::messageBox({ q, QMessageBox::Information, QStringLiteral("提示"),
