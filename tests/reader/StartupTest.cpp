@@ -99,43 +99,26 @@ TEST(ReadStartup, WithoutEngineOrVoicesOnlyTheFailureBoxIsShownAndTheProgramEnds
     }
 }
 
-TEST(ReadStartup, WithoutAudioServerTheOutputListIsDisabledAndTheRestWorks)
-{
-    QTemporaryDir registryFolder;
-    QProcessEnvironment environment = offscreen(registryFolder);
-    environment.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:/nonexistent/pulse/native"));
-    const ChildRun run = runRead(environment);
-
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_FALSE(run.contains("BOX_TEXT"));
-    EXPECT_EQ(run.values("OUTPUT"), QStringList { "No audio ouput object available" });
-    EXPECT_EQ(run.value("OUTPUTS_ENABLED"), QStringLiteral("0"));
-    EXPECT_EQ(run.value("SPOKEN"), QStringLiteral("1"));
-    const QStringList log = run.value("LOG").split(QStringLiteral("\\n"), Qt::SkipEmptyParts);
-    ASSERT_EQ(log.size(), 1) << run.value("LOG").toStdString();
-    EXPECT_TRUE(log.first().startsWith(QStringLiteral("Set audio output error: ")));
-}
-
-// A PulseAudio server of the test's own with two null sinks, "First" and "Second".
-class TwoSinkAudioServer
+// A PulseAudio server of the test's own with a null sink for each description given.
+class PrivateAudioServer
 {
 public:
-    TwoSinkAudioServer()
+    explicit PrivateAudioServer(const QStringList &sinks)
     {
         QDir(m_folder.path()).mkdir(QStringLiteral("runtime"));
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_folder.filePath(QStringLiteral("runtime")));
         m_server.setProcessEnvironment(environment);
-        m_server.start(QStringLiteral("pulseaudio"),
-            { QStringLiteral("--system=false"), QStringLiteral("-n"), QStringLiteral("--daemonize=no"),
-                QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--use-pid-file=false"),
-                QStringLiteral(
-                    "--load=module-null-sink sink_name=first sink_properties=device.description=First"),
-                QStringLiteral(
-                    "--load=module-null-sink sink_name=second sink_properties=device.description=Second"),
-                QStringLiteral("--load=module-native-protocol-unix socket=") + socket() });
+        QStringList arguments { QStringLiteral("--system=false"), QStringLiteral("-n"),
+            QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+            QStringLiteral("--use-pid-file=false") };
+        for (const QString &sink : sinks)
+            arguments.append(QStringLiteral("--load=module-null-sink sink_name=") + sink.toLower()
+                + QStringLiteral(" sink_properties=device.description=") + sink);
+        arguments.append(QStringLiteral("--load=module-native-protocol-unix socket=") + socket());
+        m_server.start(QStringLiteral("pulseaudio"), arguments);
     }
-    ~TwoSinkAudioServer()
+    ~PrivateAudioServer()
     {
         m_server.terminate();
         m_server.waitForFinished(5000);
@@ -159,9 +142,34 @@ private:
     QProcess m_server;
 };
 
+TEST(ReadStartup, WithoutAudioServerOrSinkTheOutputListIsDisabledAndTheRestWorks)
+{
+    PrivateAudioServer serverWithoutSinks({});
+    ASSERT_TRUE(serverWithoutSinks.waitUntilListening());
+    const std::pair<const char *, QString> cases[] = {
+        { "no audio server", QStringLiteral("unix:/nonexistent/pulse/native") },
+        { "a server without sinks", serverWithoutSinks.address() },
+    };
+    for (const auto &[name, server] : cases) {
+        QTemporaryDir registryFolder;
+        QProcessEnvironment environment = offscreen(registryFolder);
+        environment.insert(QStringLiteral("PULSE_SERVER"), server);
+        const ChildRun run = runRead(environment);
+
+        EXPECT_EQ(run.exitCode, 0) << name;
+        EXPECT_FALSE(run.contains("BOX_TEXT")) << name;
+        EXPECT_EQ(run.values("OUTPUT"), QStringList { "No audio ouput object available" }) << name;
+        EXPECT_EQ(run.value("OUTPUTS_ENABLED"), QStringLiteral("0")) << name;
+        EXPECT_EQ(run.value("SPOKEN"), QStringLiteral("1")) << name;
+        const QStringList log = run.value("LOG").split(QStringLiteral("\\n"), Qt::SkipEmptyParts);
+        ASSERT_EQ(log.size(), 1) << name << ": " << run.value("LOG").toStdString();
+        EXPECT_TRUE(log.first().startsWith(QStringLiteral("Set audio output error: "))) << name;
+    }
+}
+
 TEST(ReadStartup, WithTwoOutputsTheFirstIsInUseAndAnotherTakesTheSelectedFormat)
 {
-    TwoSinkAudioServer server;
+    PrivateAudioServer server({ QStringLiteral("First"), QStringLiteral("Second") });
     ASSERT_TRUE(server.waitUntilListening());
     QTemporaryDir registryFolder;
     QProcessEnvironment environment = offscreen(registryFolder);
