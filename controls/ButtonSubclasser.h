@@ -1,18 +1,13 @@
 #pragma once
 
-#include <WindowHandles.h>
+#include "WindowMessageTypes.h"
+
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <vector>
 
 namespace controls {
-
-using platform::HWND;
-using platform::LPARAM;
-using platform::LRESULT;
-using platform::UINT;
-using platform::WPARAM;
 
 // The `when` bits of the button helper, the other way round from the frame helper's.
 constexpr int WINDOW_MSG_AFTER = 1;

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "WindowMessageTypes.h"
+
 #include <QString>
-#include <WindowHandles.h>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -10,12 +11,6 @@
 #include <vector>
 
 namespace controls {
-
-using platform::HWND;
-using platform::LPARAM;
-using platform::LRESULT;
-using platform::UINT;
-using platform::WPARAM;
 
 // Registers every message at once.
 constexpr std::int32_t ALL_MESSAGES = -1;

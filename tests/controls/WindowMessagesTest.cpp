@@ -18,9 +18,16 @@ struct Seen
 };
 
 // A widget that counts the Qt events its own handlers received.
+// A tracked window that counts the mouse moves Qt delivers to it.
 class Probe : public QWidget
 {
 public:
+    Probe()
+    {
+        resize(100, 80);
+        setMouseTracking(true);
+    }
+
     int moves = 0;
 
 protected:
@@ -66,8 +73,6 @@ TEST(WindowHandles, NameLiveWidgetsOnly)
 TEST(WindowMessages, MouseMoveReachesProcedureThenQt)
 {
     Probe widget;
-    widget.resize(100, 80);
-    widget.setMouseTracking(true);
     widget.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
     const HWND hWnd = windowHandle(&widget);
@@ -85,8 +90,6 @@ TEST(WindowMessages, MouseMoveReachesProcedureThenQt)
 TEST(WindowMessages, HandledMessageNeverReachesQt)
 {
     Probe widget;
-    widget.resize(100, 80);
-    widget.setMouseTracking(true);
     widget.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
     const HWND hWnd = windowHandle(&widget);
