@@ -145,4 +145,9 @@ void EventPacer::dropBefore(quint64 generation)
     std::erase_if(d->queue, [generation](const Pending &p) { return p.event.generation < generation; });
 }
 
+void EventPacer::settle()
+{
+    std::lock_guard lock(d->mutex);
+}
+
 } // namespace platform

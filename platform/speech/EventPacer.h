@@ -27,6 +27,9 @@ public:
     void post(const std::shared_ptr<AudioSink> &sink, qint64 sinkPosition, SpeechEvent event);
     // Forgets every event older than generation; the deliveries already made stay made.
     void dropBefore(quint64 generation);
+    // Returns once a delivery in progress has been made, so that every later one sees the sinks
+    // as they are now (a paused sink's position stands still).
+    void settle();
 
 private:
     struct Private;

@@ -41,6 +41,7 @@ struct PulseSink::Private
     pa_stream *stream = nullptr;
     qint64 written = 0;
     bool paused = false;
+    qint64 pausedAt = 0; // the played position when the output was paused
     bool corked = true;
 
     std::chrono::steady_clock::time_point lastUpdate;
@@ -67,6 +68,10 @@ struct PulseSink::Private
     // instead: what the server read, less what its output still holds, plus the time since then.
     qint64 played()
     {
+        // The server plays out what its output already holds after a cork; a paused voice
+        // must not raise the events of that tail, so the position stands still until resumed.
+        if (paused)
+            return pausedAt;
         const auto now = std::chrono::steady_clock::now();
         if (now - lastUpdate > TimingRefresh) {
             lastUpdate = now;
@@ -286,6 +291,8 @@ void PulseSink::flush()
 void PulseSink::setPaused(bool paused)
 {
     MainloopLock lock(d->loop);
+    if (paused && !d->paused)
+        d->pausedAt = std::min(d->played(), d->written);
     d->paused = paused;
     d->setCorked(paused);
     pa_threaded_mainloop_signal(d->loop, 0);

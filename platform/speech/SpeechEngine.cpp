@@ -205,11 +205,16 @@ long SpeechEngine::speak(const QString &text, quint32 flags)
 
 void SpeechEngine::pause()
 {
-    std::lock_guard lock(d->mutex);
-    d->paused = true;
-    d->sink->setPaused(true);
-    if (d->speakingSink)
-        d->speakingSink->setPaused(true);
+    {
+        std::lock_guard lock(d->mutex);
+        d->paused = true;
+        d->sink->setPaused(true);
+        if (d->speakingSink)
+            d->speakingSink->setPaused(true);
+    }
+    // After Pause returns no further event is handed over until Resume. Outside the engine's
+    // lock: a delivery that ends a stream takes it.
+    d->pacer->settle();
 }
 
 void SpeechEngine::resume()

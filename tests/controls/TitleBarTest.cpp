@@ -352,9 +352,11 @@ TEST(TitleBar, CaptionButtonGlyphsInEachState)
             const Colour frame = (c.style == 2 || c.style == 5) ? Black : darkShade(colours.dark);
             EXPECT_EQ(hex(at(image, b.left + 1 + shift, b.top + shift)), hex(frame));
             EXPECT_EQ(hex(at(image, b.left + shift, b.top + 1 + shift)), hex(frame));
-            EXPECT_EQ(hex(at(image, b.left + b.width + shift, b.top + b.height + shift)),
-                hex(at(image, b.left + b.width + shift, b.top + b.height + shift)));
-            EXPECT_NE(hex(at(image, b.left + shift, b.top + shift)), hex(frame)) << "the corner stays open";
+            EXPECT_EQ(hex(at(image, b.left + 1 + shift, b.top + b.height + shift)), hex(frame)) << "bottom";
+            EXPECT_EQ(hex(at(image, b.left + b.width + shift, b.top + 1 + shift)), hex(frame)) << "right";
+            EXPECT_NE(hex(at(image, b.left + shift, b.top + shift)), hex(frame)) << "the corners stay open";
+            EXPECT_NE(hex(at(image, b.left + b.width + shift, b.top + b.height + shift)), hex(frame))
+                << "the corners stay open";
             // The fill: from the blended colour towards white over the first nine rows.
             const Colour from = BlendColor(colours.dark, White, 128);
             EXPECT_EQ(hex(at(image, b.left + 2 + shift, b.top + 1 + shift)), hex([&] {
@@ -422,6 +424,8 @@ TEST(TitleBar, CaptionDrawnLightWithDarkCopyExceptStylesTwoAndFive)
         TitleBarScene s = scene(style, colours);
         s.captionText = QStringLiteral("██████");
         s.font.setPixelSize(14);
+        // Without antialiasing each copy's pixels keep their exact colour.
+        s.font.setStyleStrategy(QFont::NoAntialias);
         const QImage image = render(s);
         const QRect rect = captionRect(s);
         bool sawLight = false;
@@ -432,8 +436,9 @@ TEST(TitleBar, CaptionDrawnLightWithDarkCopyExceptStylesTwoAndFive)
                 sawShade |= at(image, x, y) == darkShade(colours.dark);
             }
         }
-        // The light text of style 0 lies under its dark copy but for antialiased edges.
-        EXPECT_TRUE(sawLight || style == 0);
+        // In style 0 the dark copy, one pixel up and left, leaves the light text's lower and right
+        // edges in sight.
+        EXPECT_TRUE(sawLight) << style;
         EXPECT_EQ(sawShade, style == 0) << style;
     }
 }

@@ -1,18 +1,17 @@
 #include "FileSizeLimit.h"
 #include "SpeechRecorder.h"
-#include "WaveInfo.h"
+#include "WaveFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sndfile.h>
 
 using namespace platform;
 
 namespace {
 // Speaks text into a wave file of the given format type, as the reader's save action does.
-WaveInfo speakToWave(SpVoice &voice, const QString &path, const QString &text, quint32 flags, int type)
+WaveFile speakToWave(SpVoice &voice, const QString &path, const QString &text, quint32 flags, int type)
 {
     auto file = std::make_shared<SpFileStream>();
     file->Format().setType(type);
@@ -22,10 +21,10 @@ WaveInfo speakToWave(SpVoice &voice, const QString &path, const QString &text, q
     voice.Speak(text, flags);
     EXPECT_TRUE(voice.WaitUntilDone(-1));
     file->Close();
-    return WaveInfo::read(path);
+    return WaveFile::read(path);
 }
 
-WaveInfo speakToWave(const QString &text, quint32 flags = SVSFDefault, int type = SAFT22kHz16BitMono,
+WaveFile speakToWave(const QString &text, quint32 flags = SVSFDefault, int type = SAFT22kHz16BitMono,
     const std::function<void(SpVoice &)> &setUp = {})
 {
     QTemporaryDir dir;
@@ -43,7 +42,7 @@ struct FormatCase
     int type;
     int rate;
     int channels;
-    int subtype;
+    int bits;
 };
 
 void PrintTo(const FormatCase &c, std::ostream *out)
@@ -58,12 +57,14 @@ class WaveFormats : public ::testing::TestWithParam<FormatCase>
 TEST_P(WaveFormats, WriteExactlyTheFormatChosen)
 {
     const FormatCase &c = GetParam();
-    const WaveInfo wave = speakToWave(Sentence, SVSFDefault, c.type);
-    ASSERT_TRUE(wave.opened);
-    EXPECT_TRUE(wave.riffWave);
+    const WaveFile wave = speakToWave(Sentence, SVSFDefault, c.type);
+    ASSERT_TRUE(wave.riff);
+    EXPECT_EQ(wave.formatTag, 1) << "PCM";
     EXPECT_EQ(wave.sampleRate, c.rate);
     EXPECT_EQ(wave.channels, c.channels);
-    EXPECT_EQ(wave.subtype, c.subtype);
+    EXPECT_EQ(wave.bits, c.bits);
+    EXPECT_EQ(wave.blockAlign, c.channels * c.bits / 8);
+    EXPECT_EQ(wave.byteRate, c.rate * wave.blockAlign);
     // About two seconds of speech, audible.
     EXPECT_GT(wave.frames, c.rate);
     EXPECT_LT(wave.frames, c.rate * 6);
@@ -71,11 +72,11 @@ TEST_P(WaveFormats, WriteExactlyTheFormatChosen)
 }
 
 INSTANTIATE_TEST_SUITE_P(SpFileStream, WaveFormats,
-    ::testing::Values(FormatCase { 4, 8000, 1, SF_FORMAT_PCM_U8 },
-        FormatCase { 9, 11025, 2, SF_FORMAT_PCM_U8 }, FormatCase { 14, 12000, 1, SF_FORMAT_PCM_16 },
-        FormatCase { 19, 16000, 2, SF_FORMAT_PCM_16 }, FormatCase { 22, 22050, 1, SF_FORMAT_PCM_16 },
-        FormatCase { 25, 24000, 2, SF_FORMAT_PCM_U8 }, FormatCase { 28, 32000, 1, SF_FORMAT_PCM_U8 },
-        FormatCase { 35, 44100, 2, SF_FORMAT_PCM_16 }, FormatCase { 39, 48000, 2, SF_FORMAT_PCM_16 }));
+    ::testing::Values(FormatCase { 4, 8000, 1, 8 },
+        FormatCase { 9, 11025, 2, 8 }, FormatCase { 14, 12000, 1, 16 },
+        FormatCase { 19, 16000, 2, 16 }, FormatCase { 22, 22050, 1, 16 },
+        FormatCase { 25, 24000, 2, 8 }, FormatCase { 28, 32000, 1, 8 },
+        FormatCase { 35, 44100, 2, 16 }, FormatCase { 39, 48000, 2, 16 }));
 
 TEST(SpFileStream, RejectsBadTypesAndUncreatableFiles)
 {
@@ -96,10 +97,10 @@ TEST(SpFileStream, RejectsBadTypesAndUncreatableFiles)
 
 TEST(SpFileStream, ConversionKeepsLengthAndLoudness)
 {
-    const WaveInfo engine = speakToWave(Sentence);
+    const WaveFile engine = speakToWave(Sentence);
     for (const int type :
         { SAFT8kHz8BitMono, SAFT11kHz16BitStereo, SAFT44kHz8BitStereo, SAFT48kHz16BitStereo }) {
-        const WaveInfo converted = speakToWave(Sentence, SVSFDefault, type);
+        const WaveFile converted = speakToWave(Sentence, SVSFDefault, type);
         EXPECT_NEAR(
             double(converted.frames) / converted.sampleRate, double(engine.frames) / engine.sampleRate, 0.01)
             << type;
@@ -157,12 +158,12 @@ TEST(SpFileStream, AFailedWriteEndsTheSpeechAndIsReportedWhenClosing)
 
 TEST(SpFileStream, RateVolumeAndOptionsChangeTheSpeech)
 {
-    const WaveInfo normal = speakToWave(Sentence);
-    const WaveInfo fast
+    const WaveFile normal = speakToWave(Sentence);
+    const WaveFile fast
         = speakToWave(Sentence, SVSFDefault, SAFT22kHz16BitMono, [](SpVoice &v) { v.setRate(10); });
-    const WaveInfo slow
+    const WaveFile slow
         = speakToWave(Sentence, SVSFDefault, SAFT22kHz16BitMono, [](SpVoice &v) { v.setRate(-10); });
-    const WaveInfo quiet
+    const WaveFile quiet
         = speakToWave(Sentence, SVSFDefault, SAFT22kHz16BitMono, [](SpVoice &v) { v.setVolume(50); });
     // +10 is three times as fast; -10 as slow as the engine goes (80 of 175 words a minute).
     EXPECT_LT(fast.frames * 5, normal.frames * 2);
@@ -197,11 +198,11 @@ TEST(SpFileStream, PersistedMarkupCarriesToTheNextCall)
 TEST(SpeakFile, PlaysWaveFilesAndSpeaksTextFiles)
 {
     QTemporaryDir dir;
-    const WaveInfo source = speakToWave(Sentence, SVSFDefault, 39);
+    const WaveFile source = speakToWave(Sentence, SVSFDefault, 39);
     {
         SpVoice voice;
         speakToWave(voice, dir.filePath("source.wav"), Sentence, SVSFDefault, 39);
-        const WaveInfo played = speakToWave(
+        const WaveFile played = speakToWave(
             voice, dir.filePath("played.wav"), dir.filePath("source.wav"), SVSFIsFilename, SAFT8kHz16BitMono);
         // The same length of sound, converted to the output's format.
         EXPECT_NEAR(double(played.frames) / 8000, double(source.frames) / 48000, 0.05);

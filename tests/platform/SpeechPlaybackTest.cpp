@@ -1,11 +1,8 @@
+#include "AudioServer.h"
 #include "SpeechRecorder.h"
-#include "WaveInfo.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -29,17 +26,28 @@ QStringList kinds(const QList<RecordedEvent> &events, long stream)
     }
     return result;
 }
+
+// The output of a sink of the test's own, as the voice lists it.
+SpObjectToken outputOf(const SpVoice &voice, const TestSink &sink)
+{
+    const SpObjectTokens outputs = voice.GetAudioOutputs();
+    for (long i = 0; i < outputs.Count(); ++i) {
+        if (outputs.Item(i).Id() == sink.name())
+            return outputs.Item(i);
+    }
+    return {};
+}
 } // namespace
 
 TEST(SpeechPlayback, ListsTheServersOutputs)
 {
+    TestSink sink;
+    ASSERT_TRUE(sink.isLoaded());
     SpVoice voice;
-    const SpObjectTokens outputs = voice.GetAudioOutputs();
-    ASSERT_GE(outputs.Count(), 1);
-    EXPECT_EQ(outputs.Item(0).Id(), "speakers");
-    EXPECT_EQ(outputs.Item(0).GetDescription(), "Speakers");
-    voice.setAudioOutput(outputs.Item(0));
-    EXPECT_EQ(voice.AudioOutput(), outputs.Item(0));
+    const SpObjectToken output = outputOf(voice, sink);
+    EXPECT_EQ(output.GetDescription(), sink.description());
+    voice.setAudioOutput(output);
+    EXPECT_EQ(voice.AudioOutput(), output);
     EXPECT_THROW(voice.setAudioOutput(SpObjectToken("no-such-sink", "Nothing")), SpError);
 }
 
@@ -85,9 +93,11 @@ TEST(SpeechPlayback, QueuesStreamsAndPurgesOrStops)
     ASSERT_TRUE(recorder.waitFor("Word", recorder.ofKind("Word").size() + 1));
     EXPECT_EQ(voice.Speak(QString(), SVSFPurgeBeforeSpeak), 0);
     EXPECT_TRUE(voice.WaitUntilDone(0));
-    const qsizetype count = recorder.events.size();
-    QTest::qWait(300);
-    EXPECT_EQ(recorder.events.size(), count);
+    // Events of purged speech are dropped even when they were already on their way.
+    QSignalSpy words(&voice, &SpVoice::Word);
+    QSignalSpy ends(&voice, &SpVoice::EndStream);
+    EXPECT_FALSE(words.wait(300));
+    EXPECT_EQ(ends.count(), 0);
 }
 
 TEST(SpeechPlayback, PauseHaltsEventsAndResumeContinues)
@@ -99,10 +109,12 @@ TEST(SpeechPlayback, PauseHaltsEventsAndResumeContinues)
     const long stream = voice.Speak(LongText, SVSFlagsAsync);
     ASSERT_TRUE(recorder.waitFor("Word", 2));
     voice.Pause();
-    QTest::qWait(150);
+    // What was handed over before Pause returned still arrives; after that nothing does until
+    // Resume, however long the pause lasts.
+    QCoreApplication::sendPostedEvents();
     const qsizetype words = recorder.ofKind("Word").size();
-    QTest::qWait(500);
-    EXPECT_EQ(recorder.ofKind("Word").size(), words);
+    QSignalSpy later(&voice, &SpVoice::Word);
+    EXPECT_FALSE(later.wait(500));
     EXPECT_LT(words, 10);
     voice.Resume();
     ASSERT_TRUE(recorder.waitForEnd(stream));
@@ -111,25 +123,18 @@ TEST(SpeechPlayback, PauseHaltsEventsAndResumeContinues)
 
 TEST(SpeechPlayback, SoundReachesTheOutput)
 {
-    if (QStandardPaths::findExecutable("parec").isEmpty())
+    if (!MonitorRecording::isInstalled())
         GTEST_SKIP() << "parec is not installed";
-    QProcess parec;
-    parec.start(
-        "parec", { "-d", "speakers.monitor", "--format=s16le", "--rate=22050", "--channels=1", "--raw" });
-    ASSERT_TRUE(parec.waitForStarted());
-    QTest::qWait(300);
-    parec.readAllStandardOutput();
-    {
-        SpVoice voice;
-        useEnglish(voice);
-        voice.Speak("Can you hear me now?", SVSFDefault);
-    }
-    QTest::qWait(200);
-    const QByteArray recorded = parec.readAllStandardOutput();
-    parec.kill();
-    parec.waitForFinished();
-    EXPECT_GT(recorded.size(), 22050);
-    EXPECT_GT(rmsOfS16(recorded), 0.01);
+    TestSink sink;
+    ASSERT_TRUE(sink.isLoaded());
+    MonitorRecording recording(sink.monitor());
+    ASSERT_TRUE(recording.waitUntilRecording());
+    SpVoice voice;
+    useEnglish(voice);
+    voice.setAudioOutput(outputOf(voice, sink));
+    voice.Speak("Can you hear me now?", SVSFDefault);
+    // The sentence lasts over a second; at least half of it must be heard on this sink.
+    EXPECT_TRUE(recording.waitForSound(0.5));
 }
 
 TEST(SpeechPlayback, DeviceTakesTheChosenFormat)
@@ -212,11 +217,13 @@ TEST(SpeechPlayback, HugeTextStartsAtOnce)
     while (huge.size() < 50 * 1024 * 1024)
         huge += LongText + u' ';
     voice.Speak(huge, SVSFlagsAsync | SVSFIsXML);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.words(huge).contains("One"); }, 15000));
+    // Time-outs here only end a broken run; how fast speech starts is measured in bench/.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.words(huge).contains("One"); }, 120000));
     const QStringList words = recorder.words(huge);
     EXPECT_EQ(words.first(), "Go");
     EXPECT_TRUE(words.contains("on"));
-    EXPECT_EQ(huge.mid(recorder.ofKind("Word").constLast().position, 8), "One two ");
+    const RecordedEvent firstOne = recorder.ofKind("Word").at(words.indexOf("One"));
+    EXPECT_EQ(huge.mid(firstOne.position, 8), "One two ");
     voice.Speak(QString(), SVSFPurgeBeforeSpeak);
     EXPECT_TRUE(voice.WaitUntilDone(5000));
 }
@@ -237,24 +244,13 @@ TEST(SpeechPlayback, SettingsAreChecked)
 
 TEST(SpeechPlayback, LosingTheAudioServerEndsSpeechInsteadOfHanging)
 {
-    if (QStandardPaths::findExecutable("pulseaudio").isEmpty())
+    if (!PrivateAudioServer::isInstalled())
         GTEST_SKIP() << "pulseaudio is not installed";
-    QTemporaryDir runtime;
-    const QString socket = runtime.filePath("native");
-    QProcess server;
-    server.setStandardErrorFile(QProcess::nullDevice());
-    QStringList arguments = { "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-        "--load=module-null-sink sink_name=spare",
-        "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket };
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_RUNTIME_DIR", runtime.path());
-    server.setProcessEnvironment(env);
-    server.start("pulseaudio", QStringList { "--system=false" } + arguments);
-    ASSERT_TRUE(server.waitForStarted());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(socket); }, 5000));
+    PrivateAudioServer server({ "Spare" });
+    ASSERT_TRUE(server.waitUntilListening());
 
     const QByteArray saved = qgetenv("PULSE_SERVER");
-    qputenv("PULSE_SERVER", ("unix:" + socket).toLocal8Bit());
+    qputenv("PULSE_SERVER", server.address().toLocal8Bit());
     {
         SpVoice voice;
         qputenv("PULSE_SERVER", saved);
@@ -263,7 +259,6 @@ TEST(SpeechPlayback, LosingTheAudioServerEndsSpeechInsteadOfHanging)
         const long stream = voice.Speak(LongText, SVSFlagsAsync);
         ASSERT_TRUE(recorder.waitFor("Word", 2));
         server.kill();
-        server.waitForFinished();
         EXPECT_TRUE(recorder.waitForEnd(stream));
         EXPECT_TRUE(voice.WaitUntilDone(1000));
     }

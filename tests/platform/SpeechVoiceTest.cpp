@@ -1,38 +1,12 @@
+#include "ChildReports.h"
 #include "SpeechRecorder.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
 using namespace platform;
-
-namespace {
-constexpr char ChildVariable[] = "SPEAKDESK_SPEECH_TEST_CHILD";
-
-// Runs one test of this program in a child process with changed surroundings; the test does
-// its real checks only there.
-int runInChild(const char *test, const QStringList &environment)
-{
-    QProcess child;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(ChildVariable, "1");
-    for (const QString &setting : environment)
-        env.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::ForwardedChannels);
-    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--gtest_filter=%1").arg(test) });
-    if (!child.waitForFinished(30000))
-        return -1;
-    return child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
-}
-
-bool inChild()
-{
-    return qEnvironmentVariableIsSet(ChildVariable);
-}
-} // namespace
 
 TEST(SpeechVoice, ListsMandarinFirstAndEnglish)
 {
@@ -53,8 +27,8 @@ TEST(SpeechVoice, ListsMandarinFirstAndEnglish)
 
 TEST(SpeechVoice, DefaultVoiceIsASetting)
 {
-    if (!inChild()) {
-        EXPECT_EQ(runInChild("SpeechVoice.DefaultVoiceIsASetting", { "SPEAKDESK_DEFAULT_VOICE=en-us" }), 0);
+    if (!isChildRun()) {
+        EXPECT_TRUE(runThisTestInChild({ "SPEAKDESK_DEFAULT_VOICE=en-us" }));
         return;
     }
     SpVoice voice;
@@ -63,10 +37,8 @@ TEST(SpeechVoice, DefaultVoiceIsASetting)
 
 TEST(SpeechVoice, WithoutAnAudioServerSpeechStillRaisesItsEvents)
 {
-    if (!inChild()) {
-        EXPECT_EQ(runInChild("SpeechVoice.WithoutAnAudioServerSpeechStillRaisesItsEvents",
-                      { "PULSE_SERVER=unix:/nonexistent/pulse/native" }),
-            0);
+    if (!isChildRun()) {
+        EXPECT_TRUE(runThisTestInChild({ "PULSE_SERVER=unix:/nonexistent/pulse/native" }));
         return;
     }
     SpVoice voice;
@@ -84,11 +56,9 @@ TEST(SpeechVoice, WithoutAnAudioServerSpeechStillRaisesItsEvents)
 
 TEST(SpeechVoice, WithoutEngineDataTheVoiceCannotBeCreated)
 {
-    if (!inChild()) {
+    if (!isChildRun()) {
         QTemporaryDir empty;
-        EXPECT_EQ(runInChild("SpeechVoice.WithoutEngineDataTheVoiceCannotBeCreated",
-                      { "ESPEAK_DATA_PATH=" + empty.path() }),
-            0);
+        EXPECT_TRUE(runThisTestInChild({ "ESPEAK_DATA_PATH=" + empty.path() }));
         return;
     }
     try {

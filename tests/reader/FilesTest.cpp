@@ -1,12 +1,12 @@
-#include "../platform/FileSizeLimit.h"
+#include "FileSizeLimit.h"
 #include "ReaderWindow.h"
+#include "WaveFile.h"
 
 #include <CommonDialog.h>
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
-#include <QtEndian>
 #include <optional>
 
 using platform::CommonDialog;
@@ -15,54 +15,6 @@ using platform::SpVoice;
 namespace {
 
 const QString TextFilter = QStringLiteral("All Files (*.*)|*.*|Text, XML Files (*.txt;*.xml)|*.txt;*.xml");
-
-// The fields of a RIFF/WAVE header and how far the samples stray from silence.
-struct Wave
-{
-    bool riff = false;
-    int formatTag = 0;
-    int channels = 0;
-    int sampleRate = 0;
-    int byteRate = 0;
-    int blockAlign = 0;
-    int bits = 0;
-    qsizetype dataBytes = 0;
-    int peak = 0; // largest distance of a sample from the silent value
-
-    static Wave read(const QString &path)
-    {
-        QFile file(path);
-        Wave wave;
-        if (!file.open(QIODevice::ReadOnly))
-            return wave;
-        const QByteArray bytes = file.readAll();
-        const auto u16
-            = [&](qsizetype at) { return int(qFromLittleEndian<quint16>(bytes.constData() + at)); };
-        const auto u32
-            = [&](qsizetype at) { return int(qFromLittleEndian<quint32>(bytes.constData() + at)); };
-        wave.riff = bytes.size() >= 12 && bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WAVE";
-        for (qsizetype at = 12; wave.riff && at + 8 <= bytes.size(); at += 8 + u32(at + 4)) {
-            const QByteArray id = bytes.mid(at, 4);
-            if (id == "fmt ") {
-                wave.formatTag = u16(at + 8);
-                wave.channels = u16(at + 10);
-                wave.sampleRate = u32(at + 12);
-                wave.byteRate = u32(at + 16);
-                wave.blockAlign = u16(at + 20);
-                wave.bits = u16(at + 22);
-            } else if (id == "data") {
-                const QByteArray data = bytes.mid(at + 8, u32(at + 4));
-                wave.dataBytes = data.size();
-                for (qsizetype i = 0; i + wave.bits / 8 <= data.size(); i += wave.bits / 8) {
-                    const int sample = wave.bits == 8 ? int(quint8(data[i])) - 128
-                                                      : int(qFromLittleEndian<qint16>(data.constData() + i));
-                    wave.peak = std::max(wave.peak, std::abs(sample));
-                }
-            }
-        }
-        return wave;
-    }
-};
 
 class ReaderFiles : public ReaderWindow
 {
@@ -232,7 +184,7 @@ TEST_F(ReaderFiles, SaveWritesTheSelectedFormatThenSpeaksToTheDeviceAgain)
         const QString path = folder.filePath(QLatin1String(c.format) + QStringLiteral(".wav"));
         EXPECT_EQ(saveTo(path), QStringList { QStringLiteral("提示|文件保存成功!") });
 
-        const Wave wave = Wave::read(path);
+        const WaveFile wave = WaveFile::read(path);
         EXPECT_TRUE(wave.riff);
         EXPECT_EQ(wave.formatTag, 1);
         EXPECT_EQ(wave.sampleRate, c.rate);
@@ -241,7 +193,7 @@ TEST_F(ReaderFiles, SaveWritesTheSelectedFormatThenSpeaksToTheDeviceAgain)
         EXPECT_EQ(wave.blockAlign, c.channels * c.bits / 8);
         EXPECT_EQ(wave.byteRate, c.rate * c.channels * c.bits / 8);
         EXPECT_GT(wave.dataBytes, c.rate * wave.blockAlign / 4) << "more than a quarter second of speech";
-        EXPECT_GT(wave.peak, c.bits == 8 ? 20 : 5000) << "the speech is not silent";
+        EXPECT_GT(wave.peak, 0.15) << "the speech is not silent";
 
         // The save's events come like any others and leave the buttons idle.
         ASSERT_TRUE(waitUntil([&] { return ended.count() == 1; }));
@@ -287,7 +239,7 @@ TEST_F(ReaderFiles, SavingTwiceToOneNameAsksThenReplaces)
     EXPECT_TRUE(boxes.first().startsWith(QStringLiteral("twice.wav"))) << boxes.first().toStdString();
     EXPECT_EQ(boxes.last(), QStringLiteral("文件保存成功!"));
     EXPECT_LT(QFileInfo(path).size(), first);
-    EXPECT_TRUE(Wave::read(path).riff);
+    EXPECT_TRUE(WaveFile::read(path).riff);
 }
 
 TEST_F(ReaderFiles, FailedSaveLogsReturnsToTheDeviceAndKeepsWhatWasWritten)
@@ -351,7 +303,7 @@ TEST_F(ReaderFiles, SpeakWavePlaysTheFileAndSpeakPlaysItAgain)
     Maintxt()->setPlainText(QStringLiteral("hello"));
     saveTo(wave);
     ASSERT_TRUE(waitForIdle());
-    const qsizetype bytes = Wave::read(wave).dataBytes;
+    const qsizetype bytes = WaveFile::read(wave).dataBytes;
     ASSERT_GT(bytes, 0);
 
     QSignalSpy ended(voice(), &SpVoice::EndStream);
@@ -389,8 +341,7 @@ TEST_F(ReaderFiles, SavingWhilePausedIsRefused)
     for (const bool purge : { true, false }) {
         SCOPED_TRACE(purge);
         get<QCheckBox>("chkSpFlagPurgeBeforeSpeak")->setChecked(purge);
-        button("SpeakBtn")->click();
-        ASSERT_TRUE(waitUntil([this] { return window->Speaking(); }));
+        ASSERT_TRUE(speakAndWaitForStart());
         button("PauseBtn")->click();
         const qsizetype linesBefore = logLines().size();
         CommonDialog::takeRequests();

@@ -1,12 +1,12 @@
 // Loads the reader window from wherever this program was copied to, types each argument into
 // the translation panel and prints the word and the meaning shown, one line each.
+#include "ChildReports.h"
 #include "Main.h"
 #include "ReaderSupport.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <cstdio>
 
 int main(int argc, char **argv)
 {
@@ -17,9 +17,8 @@ int main(int argc, char **argv)
     for (const QString &word : QCoreApplication::arguments().mid(1)) {
         control<QLineEdit>(window, "Text2")->setText(word);
         const QString meaning = control<QPlainTextEdit>(window, "Text3")->toPlainText();
-        std::printf("%s\t%s\n", word.toUtf8().constData(), meaning.toUtf8().constData());
+        reportToParent(word.toUtf8().constData(), meaning);
     }
-    std::printf(
-        "LOG\t%s\n", control<QPlainTextEdit>(window, "DebugTxtBox")->toPlainText().toUtf8().constData());
+    reportToParent("LOG", control<QPlainTextEdit>(window, "DebugTxtBox")->toPlainText());
     return 0;
 }

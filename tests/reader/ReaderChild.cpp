@@ -1,5 +1,6 @@
 // Runs the Read program with every message box answered by OK, and reports on stdout what a
 // person would have seen: each box, and the window's state once it is shown.
+#include "ChildReports.h"
 #include "Main.h"
 #include "ReadProgram.h"
 #include "ReaderSupport.h"
@@ -11,22 +12,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTimer>
-#include <cstdio>
 
 namespace {
 
-QByteArray escaped(QString text)
-{
-    return text.replace(QLatin1Char('\r'), QLatin1String("\\r"))
-        .replace(QLatin1Char('\n'), QLatin1String("\\n"))
-        .toUtf8();
-}
-
 void report(const char *key, const QString &value)
 {
-    std::printf("%s\t%s\n", key, escaped(value).constData());
-    std::fflush(stdout);
+    reportToParent(key, value);
 }
 
 // With a second output, choosing it applies the selected format to it.
@@ -63,9 +56,11 @@ void reportShownWindow()
     reportOutputSwitch(*window);
 
     control<QPlainTextEdit>(*window, "Maintxt")->setPlainText(QStringLiteral("one two"));
+    QSignalSpy started(window->Voice(), &platform::SpVoice::StartStream);
+    QSignalSpy ended(window->Voice(), &platform::SpVoice::EndStream);
     control<reader::VxButton>(*window, "SpeakBtn")->click();
-    const bool spoken = waitUntil([window] { return window->Speaking(); })
-        && waitUntil([window] { return !window->Speaking(); });
+    const bool spoken
+        = waitUntil([&] { return ended.count() == 1; }) && started.count() == 1 && !window->Speaking();
     report("SPOKEN", spoken ? QStringLiteral("1") : QStringLiteral("0"));
     report("LOG", control<QPlainTextEdit>(*window, "DebugTxtBox")->toPlainText());
     QApplication::exit(0);

@@ -1,6 +1,7 @@
 #pragma once
 
 // The loaded reader window on the real engine, for one test program (one translation unit).
+#include "AudioServer.h"
 #include "Main.h"
 #include "ReaderSupport.h"
 #include "SpVoice.h"
@@ -9,6 +10,7 @@
 #include <MessageBox.h>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -16,13 +18,23 @@
 namespace {
 
 // Window creation registers component libraries; they go to a registry of this test program's own.
+// The window speaks through an audio server of its own, so that the outputs it lists are only
+// the one sink that server has, whatever other tests do meanwhile.
 class IsolatedComponentRegistry : public ::testing::Environment
 {
 public:
-    void SetUp() override { qputenv("SPEAKDESK_COMPONENT_REGISTRY", path().toLocal8Bit()); }
+    void SetUp() override
+    {
+        qputenv("SPEAKDESK_COMPONENT_REGISTRY", path().toLocal8Bit());
+        ASSERT_TRUE(audio.waitUntilListening());
+        qputenv("PULSE_SERVER", audio.address().toLocal8Bit());
+    }
+    void TearDown() override { qunsetenv("PULSE_SERVER"); }
     static QString path() { return folder().filePath(QStringLiteral("components.json")); }
 
 private:
+    PrivateAudioServer audio { { QStringLiteral("Speakers") } };
+
     static QTemporaryDir &folder()
     {
         static QTemporaryDir instance;
@@ -79,6 +91,16 @@ protected:
     bool waitForIdle() const
     {
         return waitUntil([this] { return !window->Speaking() && button("SpeakBtn")->isEnabled(); });
+    }
+
+    // Clicks Speak and waits for the start of the stream it speaks; the window's own handler of
+    // that event has run by then. Only for texts that take seconds to speak, so that the
+    // speaking state the test then looks at still holds.
+    bool speakAndWaitForStart()
+    {
+        QSignalSpy started(voice(), &platform::SpVoice::StartStream);
+        button("SpeakBtn")->click();
+        return waitUntil([&] { return started.count() > 0; }, 60000);
     }
 
     std::unique_ptr<reader::Main> window;

@@ -1,47 +1,30 @@
+#include "AudioServer.h"
+#include "ChildReports.h"
+
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
 
-// What the child reported, in order.
+// Runs the Read program in a child whose environment the test chooses.
 struct ChildRun
 {
     int exitCode = -1;
-    QList<std::pair<QString, QString>> reports;
-
-    QStringList values(const char *key) const
-    {
-        QStringList found;
-        for (const auto &[reportKey, value] : reports)
-            if (reportKey == QLatin1String(key))
-                found << value;
-        return found;
-    }
-    QString value(const char *key) const { return values(key).value(0); }
-    bool contains(const char *key) const { return !values(key).isEmpty(); }
+    ChildReports reports;
 };
 
-// Runs the Read program in a child whose environment the test chooses.
 ChildRun runRead(const QProcessEnvironment &environment)
 {
     QProcess child;
     child.setProcessEnvironment(environment);
     child.start(QStringLiteral(READER_CHILD), {});
-    EXPECT_TRUE(child.waitForFinished(60000)) << "the program must end by itself";
-    ChildRun run;
-    run.exitCode = child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1;
-    const QStringList lines = QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n'));
-    for (const QString &line : lines) {
-        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
-        if (tab > 0)
-            run.reports.append({ line.left(tab), line.mid(tab + 1) });
-    }
-    return run;
+    EXPECT_TRUE(child.waitForFinished(120000)) << "the program must end by itself";
+    return { child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1,
+        ChildReports::parse(child.readAllStandardOutput()) };
 }
 
 // The real program on the offscreen platform, registering its components in a registry of its own.
@@ -84,67 +67,26 @@ TEST(ReadStartup, WithoutEngineOrVoicesOnlyTheFailureBoxIsShownAndTheProgramEnds
         const ChildRun run = runRead(environment);
 
         EXPECT_NE(run.exitCode, 0);
-        ASSERT_EQ(run.values("BOX_TEXT").size(), 1);
-        EXPECT_EQ(run.value("BOX_TITLE"), QStringLiteral("Speakdesk"));
-        EXPECT_EQ(run.value("BOX_BUTTONS"), QString::number(int(QMessageBox::Ok)));
-        const QString text = run.value("BOX_TEXT");
-        EXPECT_TRUE(text.startsWith(QStringLiteral("Error in initialization: \\r\\n\\r\\n")))
+        ASSERT_EQ(run.reports.values("BOX_TEXT").size(), 1);
+        EXPECT_EQ(run.reports.value("BOX_TITLE"), QStringLiteral("Speakdesk"));
+        EXPECT_EQ(run.reports.value("BOX_BUTTONS"), QString::number(int(QMessageBox::Ok)));
+        const QString text = run.reports.value("BOX_TEXT");
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Error in initialization: \r\n\r\n")))
             << text.toStdString();
-        EXPECT_TRUE(text.endsWith(QStringLiteral("\\r\\n\\r\\nShutting down."))) << text.toStdString();
-        EXPECT_GT(text.size(),
-            QStringLiteral("Error in initialization: \\r\\n\\r\\n\\r\\n\\r\\nShutting down.").size())
+        EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n\r\nShutting down."))) << text.toStdString();
+        EXPECT_GT(
+            text.size(), QStringLiteral("Error in initialization: \r\n\r\n\r\n\r\nShutting down.").size())
             << "the error's description is shown";
         EXPECT_TRUE(text.contains(description)) << text.toStdString();
-        EXPECT_FALSE(run.contains("SHOWN"));
+        EXPECT_FALSE(run.reports.contains("SHOWN"));
     }
 }
 
-// A PulseAudio server of the test's own with a null sink for each description given.
-class PrivateAudioServer
-{
-public:
-    explicit PrivateAudioServer(const QStringList &sinks)
-    {
-        QDir(m_folder.path()).mkdir(QStringLiteral("runtime"));
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_folder.filePath(QStringLiteral("runtime")));
-        m_server.setProcessEnvironment(environment);
-        QStringList arguments { QStringLiteral("--system=false"), QStringLiteral("-n"),
-            QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
-            QStringLiteral("--use-pid-file=false") };
-        for (const QString &sink : sinks)
-            arguments.append(QStringLiteral("--load=module-null-sink sink_name=") + sink.toLower()
-                + QStringLiteral(" sink_properties=device.description=") + sink);
-        arguments.append(QStringLiteral("--load=module-native-protocol-unix socket=") + socket());
-        m_server.start(QStringLiteral("pulseaudio"), arguments);
-    }
-    ~PrivateAudioServer()
-    {
-        m_server.terminate();
-        m_server.waitForFinished(5000);
-    }
-
-    bool waitUntilListening() const
-    {
-        for (int attempt = 0; attempt < 100 && m_server.state() != QProcess::NotRunning; ++attempt) {
-            if (QFile::exists(socket()))
-                return true;
-            QThread::msleep(50);
-        }
-        return false;
-    }
-    QString address() const { return QStringLiteral("unix:") + socket(); }
-
-private:
-    QString socket() const { return m_folder.filePath(QStringLiteral("native")); }
-
-    QTemporaryDir m_folder;
-    QProcess m_server;
-};
-
 TEST(ReadStartup, WithoutAudioServerOrSinkTheOutputListIsDisabledAndTheRestWorks)
 {
-    PrivateAudioServer serverWithoutSinks({});
+    if (!PrivateAudioServer::isInstalled())
+        GTEST_SKIP() << "pulseaudio is not installed";
+    PrivateAudioServer serverWithoutSinks;
     ASSERT_TRUE(serverWithoutSinks.waitUntilListening());
     const std::pair<const char *, QString> cases[] = {
         { "no audio server", QStringLiteral("unix:/nonexistent/pulse/native") },
@@ -157,18 +99,20 @@ TEST(ReadStartup, WithoutAudioServerOrSinkTheOutputListIsDisabledAndTheRestWorks
         const ChildRun run = runRead(environment);
 
         EXPECT_EQ(run.exitCode, 0) << name;
-        EXPECT_FALSE(run.contains("BOX_TEXT")) << name;
-        EXPECT_EQ(run.values("OUTPUT"), QStringList { "No audio ouput object available" }) << name;
-        EXPECT_EQ(run.value("OUTPUTS_ENABLED"), QStringLiteral("0")) << name;
-        EXPECT_EQ(run.value("SPOKEN"), QStringLiteral("1")) << name;
-        const QStringList log = run.value("LOG").split(QStringLiteral("\\n"), Qt::SkipEmptyParts);
-        ASSERT_EQ(log.size(), 1) << name << ": " << run.value("LOG").toStdString();
+        EXPECT_FALSE(run.reports.contains("BOX_TEXT")) << name;
+        EXPECT_EQ(run.reports.values("OUTPUT"), QStringList { "No audio ouput object available" }) << name;
+        EXPECT_EQ(run.reports.value("OUTPUTS_ENABLED"), QStringLiteral("0")) << name;
+        EXPECT_EQ(run.reports.value("SPOKEN"), QStringLiteral("1")) << name;
+        const QStringList log = run.reports.value("LOG").split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_EQ(log.size(), 1) << name << ": " << run.reports.value("LOG").toStdString();
         EXPECT_TRUE(log.first().startsWith(QStringLiteral("Set audio output error: "))) << name;
     }
 }
 
 TEST(ReadStartup, WithTwoOutputsTheFirstIsInUseAndAnotherTakesTheSelectedFormat)
 {
+    if (!PrivateAudioServer::isInstalled())
+        GTEST_SKIP() << "pulseaudio is not installed";
     PrivateAudioServer server({ QStringLiteral("First"), QStringLiteral("Second") });
     ASSERT_TRUE(server.waitUntilListening());
     QTemporaryDir registryFolder;
@@ -177,12 +121,12 @@ TEST(ReadStartup, WithTwoOutputsTheFirstIsInUseAndAnotherTakesTheSelectedFormat)
     const ChildRun run = runRead(environment);
 
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.values("OUTPUT"), QStringList({ "First", "Second" }));
-    EXPECT_EQ(run.value("OUTPUTS_ENABLED"), QStringLiteral("1"));
-    EXPECT_EQ(run.value("CURRENT_OUTPUT"), QStringLiteral("First"));
-    EXPECT_EQ(run.value("SWITCHED_OUTPUT"), QStringLiteral("Second"));
-    EXPECT_EQ(run.value("SWITCHED_FORMAT"), QStringLiteral("7"));
-    EXPECT_EQ(run.value("LOG"), QString());
+    EXPECT_EQ(run.reports.values("OUTPUT"), QStringList({ "First", "Second" }));
+    EXPECT_EQ(run.reports.value("OUTPUTS_ENABLED"), QStringLiteral("1"));
+    EXPECT_EQ(run.reports.value("CURRENT_OUTPUT"), QStringLiteral("First"));
+    EXPECT_EQ(run.reports.value("SWITCHED_OUTPUT"), QStringLiteral("Second"));
+    EXPECT_EQ(run.reports.value("SWITCHED_FORMAT"), QStringLiteral("7"));
+    EXPECT_EQ(run.reports.value("LOG"), QString());
 }
 
 } // namespace

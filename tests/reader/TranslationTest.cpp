@@ -1,3 +1,4 @@
+#include "ChildReports.h"
 #include "ReaderWindow.h"
 
 #include <QDir>
@@ -133,7 +134,7 @@ protected:
     }
 
     // Each word's meaning as the panel showed it, and the event log under "LOG".
-    QMap<QString, QString> typeWords(const QStringList &words) const
+    ChildReports typeWords(const QStringList &words) const
     {
         QProcess child;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -144,11 +145,7 @@ protected:
         child.start(folder.filePath(QStringLiteral("reader_panel_child")), words);
         EXPECT_TRUE(child.waitForFinished(60000));
         EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
-        QMap<QString, QString> shown;
-        for (const QString &line : QString::fromUtf8(child.readAllStandardOutput()).split(QLatin1Char('\n')))
-            if (const qsizetype tab = line.indexOf(QLatin1Char('\t')); tab >= 0)
-                shown.insert(line.left(tab), line.mid(tab + 1));
-        return shown;
+        return ChildReports::parse(child.readAllStandardOutput());
     }
 
     QTemporaryDir folder;
@@ -156,19 +153,19 @@ protected:
 
 TEST_F(PanelInProgramFolder, MissingDictionaryStillLoadsAndFindsNothing)
 {
-    const QMap<QString, QString> shown = typeWords({ QStringLiteral("apple"), QStringLiteral("the") });
-    EXPECT_EQ(shown.value(QStringLiteral("apple")), NotFound);
-    EXPECT_EQ(shown.value(QStringLiteral("the")), NotFound);
-    EXPECT_TRUE(shown.contains(QStringLiteral("LOG")));
-    EXPECT_TRUE(shown.value(QStringLiteral("LOG")).isEmpty()) << "no message and no log line";
+    const ChildReports shown = typeWords({ QStringLiteral("apple"), QStringLiteral("the") });
+    EXPECT_EQ(shown.value("apple"), NotFound);
+    EXPECT_EQ(shown.value("the"), NotFound);
+    EXPECT_TRUE(shown.contains("LOG"));
+    EXPECT_TRUE(shown.value("LOG").isEmpty()) << "no message and no log line";
 }
 
 TEST_F(PanelInProgramFolder, MeaningWithAColonIsShownWhole)
 {
     compileDictionary("ratio\t比率: a:b\napple\t苹果\n");
-    const QMap<QString, QString> shown = typeWords({ QStringLiteral("ratio"), QStringLiteral("Apple") });
-    EXPECT_EQ(shown.value(QStringLiteral("ratio")), QStringLiteral("比率: a:b"));
-    EXPECT_EQ(shown.value(QStringLiteral("Apple")), QStringLiteral("苹果"));
+    const ChildReports shown = typeWords({ QStringLiteral("ratio"), QStringLiteral("Apple") });
+    EXPECT_EQ(shown.value("ratio"), QStringLiteral("比率: a:b"));
+    EXPECT_EQ(shown.value("Apple"), QStringLiteral("苹果"));
 }
 
 } // namespace

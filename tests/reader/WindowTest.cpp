@@ -8,6 +8,7 @@
 #include <MessageBox.h>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -247,8 +248,7 @@ TEST_F(ReaderWindow, SpeakWithEmptyTextSpeaksNothing)
     Maintxt()->clear();
     button("SpeakBtn")->click();
     EXPECT_TRUE(button("SpeakBtn")->isEnabled());
-    QTest::qWait(300);
-    EXPECT_EQ(started.count(), 0);
+    EXPECT_FALSE(started.wait(300));
     EXPECT_FALSE(window->Speaking());
     EXPECT_TRUE(logLines().isEmpty());
 }
@@ -383,9 +383,14 @@ TEST_F(ReaderWindow, VoiceChangeSelectsTheFirstEntryWithThatDescription)
 TEST_F(ReaderWindow, SpokenWordsAreSelectedAndTheWholeTextAtTheEnd)
 {
     useFastEnglishVoice();
+    // Connected after the window's own handlers, these see what each event left behind.
     QStringList selected;
     QObject::connect(
         voice(), &SpVoice::Word, window.get(), [&] { selected << Maintxt()->textCursor().selectedText(); });
+    bool stopEnabledWhileSpeaking = false;
+    QObject::connect(voice(), &SpVoice::StartStream, window.get(),
+        [&] { stopEnabledWhileSpeaking = window->Speaking() && button("StopBtn")->isEnabled(); });
+    QSignalSpy ended(voice(), &SpVoice::EndStream);
 
     struct Case
     {
@@ -404,12 +409,15 @@ TEST_F(ReaderWindow, SpokenWordsAreSelectedAndTheWholeTextAtTheEnd)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         selected.clear();
+        stopEnabledWhileSpeaking = false;
+        ended.clear();
         Maintxt()->setPlainText(c.text);
         button("SpeakBtn")->click();
         EXPECT_FALSE(button("SpeakBtn")->isEnabled());
-        ASSERT_TRUE(waitUntil([this] { return window->Speaking(); }));
-        EXPECT_TRUE(button("StopBtn")->isEnabled());
-        ASSERT_TRUE(waitForIdle());
+        ASSERT_TRUE(waitUntil([&] { return ended.count() == 1; }));
+        EXPECT_TRUE(stopEnabledWhileSpeaking);
+        EXPECT_FALSE(window->Speaking());
+        EXPECT_TRUE(button("SpeakBtn")->isEnabled());
 
         ASSERT_GE(selected.size(), c.lastWords.size());
         EXPECT_EQ(selected.mid(selected.size() - c.lastWords.size()), c.lastWords)
@@ -440,8 +448,7 @@ TEST_F(ReaderWindow, PauseResumeAndStopFollowTheCaption)
     Maintxt()->setPlainText(
         QString(QStringLiteral("one two three four five six seven eight nine ten. ")).repeated(20));
     QSignalSpy started(voice(), &SpVoice::StartStream);
-    button("SpeakBtn")->click();
-    ASSERT_TRUE(waitUntil([this] { return window->Speaking(); }));
+    ASSERT_TRUE(speakAndWaitForStart());
 
     button("PauseBtn")->click();
     EXPECT_EQ(button("PauseBtn")->Caption(), ResumeCaption);
@@ -450,7 +457,7 @@ TEST_F(ReaderWindow, PauseResumeAndStopFollowTheCaption)
     // Speaking while paused speaks nothing and keeps the Speak button disabled.
     button("SpeakBtn")->click();
     EXPECT_FALSE(button("SpeakBtn")->isEnabled());
-    QTest::qWait(200);
+    EXPECT_FALSE(started.wait(200));
     EXPECT_EQ(started.count(), 1);
     EXPECT_FALSE(button("SpeakBtn")->isEnabled());
 
@@ -473,16 +480,18 @@ TEST_F(ReaderWindow, PauseResumeAndStopFollowTheCaption)
 TEST_F(ReaderWindow, RapidClickingNeverLosesALogLine)
 {
     useFastEnglishVoice();
-    Maintxt()->setPlainText(QStringLiteral("quick brown fox"));
+    Maintxt()->setPlainText(QStringLiteral("quick brown fox jumps over the lazy dog. ").repeated(10));
     // The first speech opens the device stream, which can take a while on a busy machine.
-    button("SpeakBtn")->click();
-    ASSERT_TRUE(waitUntil([this] { return window->Speaking(); }));
+    ASSERT_TRUE(speakAndWaitForStart());
     button("StopBtn")->click();
     const QStringList warmUp = logLines();
 
+    // Clicks at random until Pause and Stop have been hit often; how many clicks that takes
+    // depends on how soon each speech starts on this machine.
     std::mt19937 random(7);
     QStringList expected;
-    for (int cycle = 0; cycle < 1000; ++cycle) {
+    const QDeadlineTimer deadline(120000);
+    for (int cycle = 0; expected.size() < 100 && !deadline.hasExpired(); ++cycle) {
         const char *names[] = { "SpeakBtn", "PauseBtn", "StopBtn" };
         VxButton *target = button(names[random() % 3]);
         if (target->isEnabled()) {
@@ -505,7 +514,7 @@ TEST_F(ReaderWindow, RapidClickingNeverLosesALogLine)
     ASSERT_TRUE(voice()->WaitUntilDone(10000));
     ASSERT_TRUE(waitForIdle());
     EXPECT_EQ(logLines().mid(warmUp.size()), expected);
-    EXPECT_GT(expected.size(), 20) << "the loop should reach the Pause and Stop buttons often";
+    EXPECT_GE(expected.size(), 100) << "the Pause and Stop buttons were not reached often";
 }
 
 TEST_F(ReaderWindow, HugeTextSpeaksAndStops)
@@ -517,8 +526,7 @@ TEST_F(ReaderWindow, HugeTextSpeaksAndStops)
     while (huge.size() < 50 * 1024 * 1024)
         huge += paragraph;
     Maintxt()->setPlainText(huge);
-    button("SpeakBtn")->click();
-    ASSERT_TRUE(waitUntil([this] { return window->Speaking(); }, 60000));
+    ASSERT_TRUE(speakAndWaitForStart());
     window->Highlight(40 * 1024 * 1024, 4);
     EXPECT_EQ(Maintxt()->textCursor().selectedText().size(), 4);
     button("StopBtn")->click();

@@ -1,0 +1,150 @@
+#include "AudioServer.h"
+
+#include "WaveFile.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTest>
+#include <atomic>
+
+namespace {
+
+QString run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+bool PrivateAudioServer::isInstalled()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty();
+}
+
+PrivateAudioServer::PrivateAudioServer(const QStringList &sinkDescriptions)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_folder.path());
+    m_server.setProcessEnvironment(environment);
+    m_server.setStandardErrorFile(QProcess::nullDevice());
+    QStringList arguments { QStringLiteral("--system=false"), QStringLiteral("-n"),
+        QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+        QStringLiteral("--use-pid-file=no") };
+    for (qsizetype i = 0; i < sinkDescriptions.size(); ++i)
+        arguments.append(
+            QStringLiteral("--load=module-null-sink sink_name=sink%1 sink_properties=device.description=%2")
+                .arg(i)
+                .arg(sinkDescriptions[i]));
+    arguments.append(
+        QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") + socket());
+    m_server.start(QStringLiteral("pulseaudio"), arguments);
+}
+
+PrivateAudioServer::~PrivateAudioServer()
+{
+    m_server.terminate();
+    if (!m_server.waitForFinished(5000))
+        kill();
+}
+
+bool PrivateAudioServer::waitUntilListening()
+{
+    if (!m_server.waitForStarted())
+        return false;
+    return QTest::qWaitFor(
+               [this] { return QFile::exists(socket()) || m_server.state() == QProcess::NotRunning; }, 30000)
+        && m_server.state() != QProcess::NotRunning;
+}
+
+QString PrivateAudioServer::address() const
+{
+    return QStringLiteral("unix:") + socket();
+}
+
+void PrivateAudioServer::kill()
+{
+    m_server.kill();
+    m_server.waitForFinished();
+}
+
+QString PrivateAudioServer::socket() const
+{
+    return m_folder.filePath(QStringLiteral("native"));
+}
+
+TestSink::TestSink()
+{
+    static std::atomic<int> count = 0;
+    const QString id = QStringLiteral("%1_%2").arg(QCoreApplication::applicationPid()).arg(++count);
+    m_name = QStringLiteral("speakdesk_test_") + id;
+    m_description = QStringLiteral("Test-Output-") + id;
+    m_module = run(QStringLiteral("pactl"),
+        { QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+            QStringLiteral("sink_name=") + m_name,
+            QStringLiteral("sink_properties=device.description=") + m_description });
+}
+
+TestSink::~TestSink()
+{
+    if (isLoaded())
+        run(QStringLiteral("pactl"), { QStringLiteral("unload-module"), m_module });
+}
+
+bool MonitorRecording::isInstalled()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("parec")).isEmpty();
+}
+
+MonitorRecording::MonitorRecording(const QString &source)
+{
+    m_parec.start(QStringLiteral("parec"),
+        { QStringLiteral("-d"), source, QStringLiteral("--format=s16le"),
+            QStringLiteral("--rate=%1").arg(SampleRate), QStringLiteral("--channels=1"),
+            QStringLiteral("--raw"), QStringLiteral("--latency-msec=20") });
+}
+
+MonitorRecording::~MonitorRecording()
+{
+    m_parec.kill();
+    m_parec.waitForFinished();
+}
+
+bool MonitorRecording::waitUntilRecording()
+{
+    return m_parec.waitForStarted() && QTest::qWaitFor([this] { return !samples().isEmpty(); }, 30000);
+}
+
+bool MonitorRecording::waitForSound(double seconds, int msTimeout)
+{
+    const qint64 wanted = qint64(seconds * SampleRate) * 2;
+    return QTest::qWaitFor(
+        [&] {
+            samples();
+            return soundBytes() >= wanted;
+        },
+        msTimeout);
+}
+
+QByteArray MonitorRecording::samples()
+{
+    m_samples += m_parec.readAllStandardOutput();
+    return m_samples;
+}
+
+// Bytes in 10 ms blocks whose level is clearly above silence.
+qint64 MonitorRecording::soundBytes() const
+{
+    constexpr qsizetype Block = SampleRate / 100 * 2;
+    qint64 sound = 0;
+    for (qsizetype at = 0; at + Block <= m_samples.size(); at += Block) {
+        if (rmsOfS16(m_samples.mid(at, Block)) > 0.01)
+            sound += Block;
+    }
+    return sound;
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// A PulseAudio server of the test's own, with a null sink for each description given, so a
+// test can take it away or choose what it offers without touching anyone else's audio.
+class PrivateAudioServer
+{
+public:
+    static bool isInstalled();
+
+    explicit PrivateAudioServer(const QStringList &sinkDescriptions = {});
+    ~PrivateAudioServer();
+    PrivateAudioServer(const PrivateAudioServer &) = delete;
+    PrivateAudioServer &operator=(const PrivateAudioServer &) = delete;
+
+    // Waits until the server's socket exists; false when the server ended instead.
+    bool waitUntilListening();
+    // The value of PULSE_SERVER that reaches it.
+    QString address() const;
+    // Ends the server at once, as a crash would.
+    void kill();
+
+private:
+    QString socket() const;
+
+    QTemporaryDir m_folder;
+    QProcess m_server;
+};
+
+// A null sink of the test's own on the audio server the test command started, so that what a
+// test plays or records is not mixed with other tests running beside it.
+class TestSink
+{
+public:
+    TestSink();
+    ~TestSink();
+    TestSink(const TestSink &) = delete;
+    TestSink &operator=(const TestSink &) = delete;
+
+    bool isLoaded() const { return !m_module.isEmpty(); }
+    QString name() const { return m_name; }
+    QString description() const { return m_description; }
+    QString monitor() const { return m_name + QStringLiteral(".monitor"); }
+
+private:
+    QString m_name;
+    QString m_description;
+    QString m_module;
+};
+
+// Records a source (a sink's monitor) as 16-bit mono samples at 22050 Hz.
+class MonitorRecording
+{
+public:
+    static constexpr int SampleRate = 22050;
+
+    static bool isInstalled();
+
+    explicit MonitorRecording(const QString &source);
+    ~MonitorRecording();
+
+    // Waits until samples arrive: a null sink's monitor delivers silence while nothing plays.
+    bool waitUntilRecording();
+    // Waits until at least the given share of a second of non-silent audio has been recorded.
+    bool waitForSound(double seconds, int msTimeout = 30000);
+    QByteArray samples();
+
+private:
+    qint64 soundBytes() const;
+
+    QProcess m_parec;
+    QByteArray m_samples;
+};
