@@ -28,7 +28,8 @@ QString applicationTitleAndVersion()
         + QString::number(version.microVersion());
 }
 
-// The design's "username" and "computername" have Linux equivalents when they are unset.
+// The records name the user and the computer from "username" and "computername" when they are
+// set, so a log reads the same wherever it was written; otherwise from the Linux equivalents.
 QString userName()
 {
     for (const char *name : { "username", "USERNAME", "USER", "LOGNAME" }) {

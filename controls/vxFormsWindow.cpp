@@ -33,7 +33,7 @@ QAction *vxForms::Impl::addItem(int index, const QString &caption)
 
 void vxForms::Impl::SetMenuCaptions()
 {
-    // Always the Chinese captions: the Spanish set of the original matched the wrong items.
+    // Always the Chinese captions: our users read Chinese, whatever the locale says.
     menuCaptions = MenuItemCaptions;
 }
 

@@ -4,7 +4,7 @@
 
 namespace reader {
 
-// The form's fonts by their design names. Faces missing on this system fall back to an
+// The form's fonts by the face names the window asks for. Faces missing on this system fall back to an
 // installed CJK face, so the Chinese captions always render.
 void installFontSubstitutes();
 QFont songTi9();

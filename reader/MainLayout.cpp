@@ -53,7 +53,7 @@ void label(QWidget *parent, const char *name, const QString &caption, int left, 
     text->adjustSize();
 }
 
-struct LinkSpec
+struct LinkLabelSetting
 {
     const char *name;
     const char16_t *caption;
@@ -66,7 +66,7 @@ struct LinkSpec
     qint64 color;
 };
 
-constexpr LinkSpec LinkLabels[] = {
+constexpr LinkLabelSetting LinkLabels[] = {
     { "SfontColor", u"字体颜色设置", 4200, 1320, 0, 0, LinkDarkRed },
     { "SfontSize", u"字体大小设置", 5520, 1320, 0, 0, LinkDarkRed },
     { "Label15", u"作者:Morlenta", 7080, 1320, 1815, 255, -1 },
@@ -78,16 +78,16 @@ constexpr LinkSpec LinkLabels[] = {
 
 void linkLabels(QWidget *parent)
 {
-    for (const LinkSpec &spec : LinkLabels) {
-        auto *link = new LinkLabel(QString::fromUtf16(spec.caption), parent);
-        link->setObjectName(QLatin1String(spec.name));
-        link->move(platform::pointFromTwips(spec.left, spec.top));
-        if (spec.width > 0)
-            link->resize(platform::pixelsFromTwips(spec.width), platform::pixelsFromTwips(spec.height));
+    for (const LinkLabelSetting &setting : LinkLabels) {
+        auto *link = new LinkLabel(QString::fromUtf16(setting.caption), parent);
+        link->setObjectName(QLatin1String(setting.name));
+        link->move(platform::pointFromTwips(setting.left, setting.top));
+        if (setting.width > 0)
+            link->resize(platform::pixelsFromTwips(setting.width), platform::pixelsFromTwips(setting.height));
         else
             link->adjustSize();
-        if (spec.color >= 0)
-            link->setForeColor(platform::toQColor(std::int32_t(spec.color)));
+        if (setting.color >= 0)
+            link->setForeColor(platform::toQColor(std::int32_t(setting.color)));
     }
 }
 

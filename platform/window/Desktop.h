@@ -17,7 +17,7 @@ QRect screenRect(const QWidget *widget = nullptr);
 
 namespace platform {
 
-// The desktop's colour scheme under the names of the design's visual styles, judged from the
+// The desktop's colour scheme under the names of the classic visual styles, judged from the
 // accent (highlight) colour of the application palette: "NormalColor" for a blue accent,
 // "Metallic" for a grey one, "HomeStead" for a green or olive one; the accent's hue in
 // degrees as "Hue<n>" for any other.

@@ -5,7 +5,7 @@
 
 namespace platform {
 
-// A colour as the design writes it: 0x00BBGGRR, or a system colour reference (high bit set
+// A colour as the controls store it: 0x00BBGGRR, or a system colour reference (high bit set
 // plus a system colour index).
 using OLE_COLOR = std::uint32_t;
 
