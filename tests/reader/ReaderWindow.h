@@ -26,6 +26,8 @@ public:
     void SetUp() override
     {
         qputenv("SPEAKDESK_COMPONENT_REGISTRY", path().toLocal8Bit());
+        if (!PrivateAudioServer::isInstalled())
+            GTEST_SKIP() << "pulseaudio is not installed";
         ASSERT_TRUE(audio.waitUntilListening());
         qputenv("PULSE_SERVER", audio.address().toLocal8Bit());
     }
