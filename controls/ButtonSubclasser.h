@@ -1,8 +1,7 @@
 #pragma once
 
-#include "WindowMessageTypes.h"
+#include "SubclassCore.h"
 
-#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -31,23 +30,15 @@ public:
         = 0;
 };
 
-struct WindowTrampoline;
-
-// One window subclassed by the button helper. Lists hold message numbers (entry 1 is
-// element 0); a count of −1 means every message and 0 in a slot marks a free slot.
+// One window subclassed by the button helper; a free record has handle 0 and no trampoline.
 struct SubclassEntry
 {
     HWND hWnd = 0;
     std::shared_ptr<WindowTrampoline> trampoline;
-    platform::WindowProc original;
-    std::int32_t afterCount = 0;
-    std::int32_t beforeCount = 0;
-    std::vector<std::int32_t> after;
-    std::vector<std::int32_t> before;
 };
 
-// The button generation of the subclassing helper: growable lists kept in the control,
-// immediate release and no reports of its own.
+// The button generation of the subclassing helper: growable lists, immediate release and no
+// reports of its own.
 class ButtonSubclasser
 {
 public:
@@ -71,12 +62,10 @@ public:
     const std::vector<SubclassEntry> &entries() const { return m_entries; }
 
 private:
-    SubclassEntry &entryOf(HWND hWnd);
-    void writeLists(SubclassEntry &entry);
+    WindowTrampoline &trampolineOf(HWND hWnd);
 
     WindowSubclassOwner &m_control;
     std::vector<SubclassEntry> m_entries;
-    bool m_prepared = false;
 };
 
 } // namespace controls

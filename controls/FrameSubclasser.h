@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WindowMessageTypes.h"
+#include "SubclassCore.h"
 
 #include <QString>
 #include <array>
@@ -12,8 +12,6 @@
 
 namespace controls {
 
-// Registers every message at once.
-constexpr std::int32_t ALL_MESSAGES = -1;
 // Capacity of one message table.
 constexpr int MSG_ENTRIES = 32;
 
@@ -73,17 +71,24 @@ public:
     static int liveBlocks();
 
 private:
-    SubclassBlock *zMap_hWnd(HWND hWnd);
-    void zAddMsg(std::int32_t msg, MessageTable &table);
-    void zDelMsg(std::int32_t msg, MessageTable &table);
+    // A subclassed window: its trampoline, and the block its callback reads.
+    struct Subclassed
+    {
+        std::shared_ptr<WindowTrampoline> trampoline;
+        std::shared_ptr<SubclassBlock> block;
+    };
+
+    const Subclassed *zMap_hWnd(HWND hWnd);
+    void zAddMsg(std::int32_t msg, MessageList &table);
+    void zDelMsg(std::int32_t msg, MessageList &table);
     void zReport(const QString &routine, const QString &text) const;
     static int zCallbackAddress(const SubclassOwner &owner, int ordinal);
-    std::shared_ptr<SubclassBlock> find(HWND hWnd) const;
+    const Subclassed *find(HWND hWnd) const;
     template <typename Change> void changeTables(HWND hWnd, int when, const char *routine, Change change);
 
     SubclassOwner &m_control;
     // Keyed "h" + handle, in subclassing order; absent until the first sc_Subclass.
-    std::optional<std::vector<std::pair<QString, std::shared_ptr<SubclassBlock>>>> m_blockMap;
+    std::optional<std::vector<std::pair<QString, Subclassed>>> m_blockMap;
 };
 
 } // namespace controls

@@ -305,14 +305,14 @@ TEST(ButtonHelper, ListsGrowInOrderAndFreeSlots)
     EXPECT_EQ(helper.SubclassWindow(window.hWnd), 0);
     for (UINT msg : { 675, 794, 21, 794 })
         helper.AddWindowMsg(window.hWnd, msg, WINDOW_MSG_AFTER);
-    const SubclassEntry &entry = helper.entries()[0];
-    EXPECT_EQ(entry.afterCount, 3);
-    EXPECT_EQ(entry.after, (std::vector<std::int32_t> { 675, 794, 21 }));
-    EXPECT_EQ(entry.beforeCount, 0);
+    const MessageList &after = helper.entries()[0].trampoline->after;
+    EXPECT_EQ(after.count(), 3);
+    EXPECT_EQ(after.slots(), (std::vector<std::int32_t> { 675, 794, 21 }));
+    EXPECT_EQ(helper.entries()[0].trampoline->before.count(), 0);
     helper.DelWindowMsg(window.hWnd, 21, WINDOW_MSG_AFTER);
-    EXPECT_EQ(entry.after, (std::vector<std::int32_t> { 675, 794, 0 }));
+    EXPECT_EQ(after.slots(), (std::vector<std::int32_t> { 675, 794, 0 }));
     helper.AddWindowMsg(window.hWnd, 512, WINDOW_MSG_AFTER);
-    EXPECT_EQ(entry.after, (std::vector<std::int32_t> { 675, 794, 512 }));
+    EXPECT_EQ(after.slots(), (std::vector<std::int32_t> { 675, 794, 512 }));
 }
 
 TEST(ButtonHelper, WhenBitsReadAfterFirst)
