@@ -4,6 +4,7 @@
 
 #include "ErrorLog.h"
 #include "FrameSubclasser.h"
+#include "InputCodes.h"
 #include "TitleBar.h"
 #include "vxForms.h"
 
@@ -42,27 +43,6 @@ inline Qt::CursorShape cursorOf(int pointer)
     default:
         return Qt::ArrowCursor;
     }
-}
-
-// Button and shift codes of the mouse events raised to the host.
-enum MouseButtonCode { LeftButton = 1, RightButton = 2, MiddleButton = 4 };
-
-inline int buttonCode(Qt::MouseButtons buttons)
-{
-    int code = 0;
-    if (buttons & Qt::LeftButton)
-        code |= LeftButton;
-    if (buttons & Qt::RightButton)
-        code |= RightButton;
-    if (buttons & Qt::MiddleButton)
-        code |= MiddleButton;
-    return code;
-}
-
-inline int shiftCode(Qt::KeyboardModifiers modifiers)
-{
-    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0)
-        | (modifiers & Qt::AltModifier ? 4 : 0);
 }
 
 struct vxForms::Impl : SubclassOwner

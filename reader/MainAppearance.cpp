@@ -1,6 +1,6 @@
 #include "MainPrivate.h"
-#include "standins/XPCombo.h"
 
+#include <XPCombo.h>
 #include <vxForms.h>
 
 namespace reader {

@@ -1,7 +1,6 @@
 #include "MainPrivate.h"
 #include "SpVoice.h"
 #include "TextFile.h"
-#include "standins/VxButton.h"
 
 #include <CommonDialog.h>
 #include <MessageBox.h>

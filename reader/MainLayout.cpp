@@ -1,11 +1,10 @@
 #include "Fonts.h"
 #include "LinkLabel.h"
 #include "MainPrivate.h"
-#include "standins/VxButton.h"
-#include "standins/XPCombo.h"
 
 #include <CommonDialog.h>
 #include <OleColor.h>
+#include <PropertyBag.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -15,7 +14,9 @@
 #include <QSlider>
 #include <Twips.h>
 #include <WordvaultIds.h>
+#include <XPCombo.h>
 #include <vxForms.h>
+#include <vxbutton.h>
 
 namespace reader {
 
@@ -91,21 +92,28 @@ void linkLabels(QWidget *parent)
     }
 }
 
-VxButton *button(QWidget *parent, const char *name, const QString &caption, int top)
+// The command buttons' stored settings: the glossy style 10 in light blue, no picture or
+// caption effects, the tooltip in the system's colour.
+controls::vxbutton *button(
+    QWidget *parent, const char *name, const QString &caption, int top, bool pictureLifts = false)
 {
-    auto *vx = place(new VxButton(parent), name, platform::rectFromTwips(120, top, 1455, 495));
-    vx->setCaption(caption);
-    vx->setButtonStyle(ButtonStyle);
-    vx->setBackColor(platform::toQColor(ButtonBackColor));
-    vx->setFont(tahoma825());
+    auto *vx = place(new controls::vxbutton(parent), name, platform::rectFromTwips(120, top, 1455, 495));
+    QVariantMap stored { { QStringLiteral("ButtonStyle"), ButtonStyle },
+        { QStringLiteral("BackColor"), ButtonBackColor }, { QStringLiteral("Font"), tahoma825() },
+        { QStringLiteral("PictureEffectOnOver"), 0 }, { QStringLiteral("PictureEffectOnDown"), 0 },
+        { QStringLiteral("CaptionEffects"), 0 }, { QStringLiteral("TooltipBackColor"), 0 },
+        { QStringLiteral("Caption"), caption } };
+    if (pictureLifts)
+        stored.insert(QStringLiteral("PicturePushOnHover"), true);
+    vx->Load(platform::makeComObject<platform::PropertyBag>(stored).get());
     return vx;
 }
 
-XPCombo *skinnedCombo(QWidget *parent, const char *name, const QRect &geometry, bool locked)
+controls::XPCombo *skinnedCombo(QWidget *parent, const char *name, const QRect &geometry, bool locked)
 {
-    auto *combo = place(new XPCombo(parent), name, geometry);
-    combo->setFont(songTi9());
-    combo->setLocked(locked);
+    auto *combo = place(new controls::XPCombo(parent), name, geometry);
+    const QVariantMap stored { { QStringLiteral("Font"), songTi9() }, { QStringLiteral("Locked"), locked } };
+    combo->Load(platform::makeComObject<platform::PropertyBag>(stored).get());
     return combo;
 }
 
@@ -161,7 +169,7 @@ void Main::Private::createControls()
     Maintxt->setPalette(colours);
 
     QGroupBox *Frame3 = frame(UserForm, "Frame3", {}, platform::rectFromTwips(7440, 600, 1695, 5415));
-    SpeakBtn = button(Frame3, "SpeakBtn", QStringLiteral("开始朗读"), 360);
+    SpeakBtn = button(Frame3, "SpeakBtn", QStringLiteral("开始朗读"), 360, true);
     PauseBtn = button(Frame3, "PauseBtn", QStringLiteral("暂停朗读"), 1080);
     StopBtn = button(Frame3, "StopBtn", QStringLiteral("停止朗读"), 1800);
     menuFileOpenText = button(Frame3, "menuFileOpenText", QStringLiteral("来自文件"), 2520);

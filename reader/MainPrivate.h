@@ -17,17 +17,16 @@ class QPlainTextEdit;
 class QSlider;
 
 namespace controls {
+class vxbutton;
 class vxForms;
-}
+class XPCombo;
+} // namespace controls
 
 namespace platform {
 class CommonDialog;
 }
 
 namespace reader {
-
-class VxButton;
-class XPCombo;
 
 struct Main::Private
 {
@@ -54,18 +53,18 @@ struct Main::Private
     std::unique_ptr<platform::CommonDialog> CommonDialog1;
     QPlainTextEdit *Maintxt = nullptr;
     QPlainTextEdit *DebugTxtBox = nullptr;
-    VxButton *SpeakBtn = nullptr;
-    VxButton *PauseBtn = nullptr;
-    VxButton *StopBtn = nullptr;
-    VxButton *menuFileOpenText = nullptr;
-    VxButton *menuFileSpeakWave = nullptr;
-    VxButton *menuFileSaveToWave = nullptr;
-    VxButton *trans = nullptr;
+    controls::vxbutton *SpeakBtn = nullptr;
+    controls::vxbutton *PauseBtn = nullptr;
+    controls::vxbutton *StopBtn = nullptr;
+    controls::vxbutton *menuFileOpenText = nullptr;
+    controls::vxbutton *menuFileSpeakWave = nullptr;
+    controls::vxbutton *menuFileSaveToWave = nullptr;
+    controls::vxbutton *trans = nullptr;
     QComboBox *VoiceCB = nullptr;
     QComboBox *FormatCB = nullptr;
-    XPCombo *AudioOutputCB = nullptr;
-    XPCombo *CmbStyle = nullptr;
-    XPCombo *ThemeColor = nullptr;
+    controls::XPCombo *AudioOutputCB = nullptr;
+    controls::XPCombo *CmbStyle = nullptr;
+    controls::XPCombo *ThemeColor = nullptr;
     QSlider *RateSldr = nullptr;
     QSlider *VolumeSldr = nullptr;
     QCheckBox *chkSpFlagAync = nullptr;

@@ -2,8 +2,6 @@
 #include "MainPrivate.h"
 #include "SpVoice.h"
 #include "SpeakFlags.h"
-#include "standins/VxButton.h"
-#include "standins/XPCombo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -11,7 +9,9 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <XPCombo.h>
 #include <stdexcept>
+#include <vxbutton.h>
 
 namespace reader {
 
@@ -37,19 +37,19 @@ void selectEntry(QComboBox *list, int index)
 
 void Main::Private::connectControls()
 {
-    connect(SpeakBtn, &VxButton::Click, q, [this] { SpeakBtn_Click(); });
-    connect(StopBtn, &VxButton::Click, q, [this] { StopBtn_Click(); });
-    connect(PauseBtn, &VxButton::Click, q, [this] { PauseBtn_Click(); });
-    connect(menuFileOpenText, &VxButton::Click, q, [this] { menuFileOpenText_Click(); });
-    connect(menuFileSpeakWave, &VxButton::Click, q, [this] { menuFileSpeakWave_Click(); });
-    connect(menuFileSaveToWave, &VxButton::Click, q, [this] { menuFileSaveToWave_Click(); });
-    connect(trans, &VxButton::Click, q, [this] { trans_Click(); });
+    connect(SpeakBtn, &controls::vxbutton::Click, q, [this] { SpeakBtn_Click(); });
+    connect(StopBtn, &controls::vxbutton::Click, q, [this] { StopBtn_Click(); });
+    connect(PauseBtn, &controls::vxbutton::Click, q, [this] { PauseBtn_Click(); });
+    connect(menuFileOpenText, &controls::vxbutton::Click, q, [this] { menuFileOpenText_Click(); });
+    connect(menuFileSpeakWave, &controls::vxbutton::Click, q, [this] { menuFileSpeakWave_Click(); });
+    connect(menuFileSaveToWave, &controls::vxbutton::Click, q, [this] { menuFileSaveToWave_Click(); });
+    connect(trans, &controls::vxbutton::Click, q, [this] { trans_Click(); });
     connect(Text2, &QLineEdit::textChanged, q, [this] { Text2_Change(); });
     connect(VoiceCB, &QComboBox::currentIndexChanged, q, [this] { VoiceCB_Click(); });
     connect(FormatCB, &QComboBox::currentIndexChanged, q, [this] { FormatCB_Click(); });
-    connect(AudioOutputCB, &XPCombo::Change, q, [this] { AudioOutputCB_Change(); });
-    connect(CmbStyle, &XPCombo::Change, q, [this] { CmbStyle_Change(); });
-    connect(ThemeColor, &XPCombo::Change, q, [this] { ThemeColor_Change(); });
+    connect(AudioOutputCB, &controls::XPCombo::Change, q, [this] { AudioOutputCB_Change(); });
+    connect(CmbStyle, &controls::XPCombo::Change, q, [this] { CmbStyle_Change(); });
+    connect(ThemeColor, &controls::XPCombo::Change, q, [this] { ThemeColor_Change(); });
     connect(RateSldr, &QSlider::valueChanged, q, [this] { RateSldr_Change(); });
     connect(VolumeSldr, &QSlider::valueChanged, q, [this] { VolumeSldr_Change(); });
 

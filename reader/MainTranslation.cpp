@@ -1,10 +1,10 @@
 #include "MainPrivate.h"
-#include "standins/VxButton.h"
 
 #include <ProgramFolder.h>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <WordvaultIds.h>
+#include <vxbutton.h>
 
 namespace reader {
 

@@ -55,7 +55,7 @@ protected:
             return QMessageBox::Ok;
         });
         answer(path);
-        button("menuFileSaveToWave")->click();
+        click("menuFileSaveToWave");
         return boxes;
     }
 
@@ -83,7 +83,7 @@ TEST_F(ReaderFiles, OpenTextDecodesTheAnsiCodePageAndReplacesTheText)
         SCOPED_TRACE(c.name);
         Maintxt()->setPlainText(QStringLiteral("before"));
         answer(writeFile(c.name, c.bytes));
-        button("menuFileOpenText")->click();
+        click("menuFileOpenText");
         EXPECT_EQ(
             Maintxt()->toPlainText(), QString(c.text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     }
@@ -107,7 +107,7 @@ TEST_F(ReaderFiles, OpenTextStartsInTheSpeechSamplesFolderWhenOneIsRegistered)
 {
     qputenv("SPEAKDESK_SPEECH_SDK_PATH", QByteArray("/opt/speech/"));
     cancel();
-    button("menuFileOpenText")->click();
+    click("menuFileOpenText");
     qunsetenv("SPEAKDESK_SPEECH_SDK_PATH");
     const QList<CommonDialog::Request> requests = CommonDialog::takeRequests();
     ASSERT_EQ(requests.size(), 1);
@@ -123,7 +123,7 @@ TEST_F(ReaderFiles, TooLargeATextFileIsLoggedAndLeavesTheText)
     huge.close();
     Maintxt()->setPlainText(QStringLiteral("kept"));
     answer(path);
-    button("menuFileOpenText")->click();
+    click("menuFileOpenText");
     EXPECT_EQ(Maintxt()->toPlainText(), QStringLiteral("kept"));
     ASSERT_EQ(logLines().size(), 1);
     EXPECT_TRUE(logLines().first().startsWith(QStringLiteral("Open file: The file is too large")))
@@ -137,7 +137,7 @@ TEST_F(ReaderFiles, CancelAtAnyDialogChangesNothing)
     for (const char *name : { "menuFileOpenText", "menuFileSpeakWave", "menuFileSaveToWave" }) {
         SCOPED_TRACE(name);
         cancel();
-        button(name)->click();
+        click(name);
         EXPECT_EQ(CommonDialog::takeRequests().size(), 1);
     }
     // Declining the overwrite question is a cancel too.
@@ -148,7 +148,7 @@ TEST_F(ReaderFiles, CancelAtAnyDialogChangesNothing)
         return QMessageBox::No;
     });
     answer(existing);
-    button("menuFileSaveToWave")->click();
+    click("menuFileSaveToWave");
     EXPECT_EQ(questions, 1);
 
     EXPECT_EQ(Maintxt()->toPlainText(), QStringLiteral("hello"));
@@ -205,7 +205,7 @@ TEST_F(ReaderFiles, SaveWritesTheSelectedFormatThenSpeaksToTheDeviceAgain)
         ASSERT_TRUE(device);
         EXPECT_EQ(device->Format().Type(), c.type);
         const qint64 saved = QFileInfo(path).size();
-        button("SpeakBtn")->click();
+        click("SpeakBtn");
         ASSERT_TRUE(waitUntil([&] { return ended.count() == 2; }));
         EXPECT_EQ(QFileInfo(path).size(), saved);
     }
@@ -234,7 +234,7 @@ TEST_F(ReaderFiles, SavingTwiceToOneNameAsksThenReplaces)
         return request.buttons & QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Ok;
     });
     answer(path);
-    button("menuFileSaveToWave")->click();
+    click("menuFileSaveToWave");
     ASSERT_EQ(boxes.size(), 2);
     EXPECT_TRUE(boxes.first().startsWith(QStringLiteral("twice.wav"))) << boxes.first().toStdString();
     EXPECT_EQ(boxes.last(), QStringLiteral("文件保存成功!"));
@@ -276,7 +276,7 @@ TEST_F(ReaderFiles, FailedSaveLogsReturnsToTheDeviceAndKeepsWhatWasWritten)
             std::optional<FileSizeLimit> full;
             if (c.fileSizeLimit)
                 full.emplace(c.fileSizeLimit);
-            button("menuFileSaveToWave")->click();
+            click("menuFileSaveToWave");
         }
 
         const QStringList added = logLines().mid(linesBefore);
@@ -308,7 +308,7 @@ TEST_F(ReaderFiles, SpeakWavePlaysTheFileAndSpeakPlaysItAgain)
 
     QSignalSpy ended(voice(), &SpVoice::EndStream);
     answer(wave);
-    button("menuFileSpeakWave")->click();
+    click("menuFileSpeakWave");
     EXPECT_EQ(Maintxt()->toPlainText(), wave);
     EXPECT_TRUE(get<QCheckBox>("chkSpFlagIsFilename")->isChecked());
     EXPECT_EQ(window->SpeakFlags(), 15u);
@@ -317,7 +317,7 @@ TEST_F(ReaderFiles, SpeakWavePlaysTheFileAndSpeakPlaysItAgain)
     EXPECT_EQ(ended.last().at(1).toLongLong(), bytes);
 
     ASSERT_TRUE(waitForIdle());
-    button("SpeakBtn")->click();
+    click("SpeakBtn");
     ASSERT_TRUE(waitUntil([&] { return ended.count() == 2; }));
     EXPECT_EQ(ended.last().at(1).toLongLong(), bytes);
     EXPECT_EQ(logLines(), QStringList({ "Save to .wav file", "Speak .wav file" }));
@@ -342,19 +342,19 @@ TEST_F(ReaderFiles, SavingWhilePausedIsRefused)
         SCOPED_TRACE(purge);
         get<QCheckBox>("chkSpFlagPurgeBeforeSpeak")->setChecked(purge);
         ASSERT_TRUE(speakAndWaitForStart());
-        button("PauseBtn")->click();
+        click("PauseBtn");
         const qsizetype linesBefore = logLines().size();
         CommonDialog::takeRequests();
         EXPECT_TRUE(saveTo(folder.filePath(QStringLiteral("paused.wav"))).isEmpty());
         EXPECT_TRUE(CommonDialog::takeRequests().isEmpty()) << "no dialog is shown";
         // The unused answer names no existing file, so the open dialog takes it as a cancel.
-        button("menuFileOpenText")->click();
+        click("menuFileOpenText");
         ASSERT_EQ(logLines().size(), linesBefore + 1);
         EXPECT_TRUE(
             logLines().last().startsWith(QStringLiteral("Save to Wave file Error: The speech is paused")));
         EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("paused.wav"))));
         EXPECT_TRUE(window->Paused());
-        button("StopBtn")->click();
+        click("StopBtn");
         ASSERT_TRUE(voice()->WaitUntilDone(10000));
     }
 }

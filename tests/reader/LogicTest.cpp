@@ -1,10 +1,8 @@
 #include "AudioFormats.h"
 #include "EventLog.h"
 #include "SpeakFlags.h"
-#include "standins/XPCombo.h"
 
 #include <QPlainTextEdit>
-#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 using namespace reader;
@@ -137,48 +135,4 @@ TEST(AudioFormats, NamesFollowRateThenWidthThenChannels)
     for (const auto &[position, name] : cases)
         EXPECT_EQ(audioFormatName(position), QLatin1String(name)) << position;
     EXPECT_EQ(FirstAudioFormatType + 18, 22);
-}
-
-TEST(XPComboStandIn, AddItemSelectsAndRaisesChange)
-{
-    XPCombo combo;
-    QSignalSpy change(&combo, &XPCombo::Change);
-    EXPECT_EQ(combo.Text(), QStringLiteral("0"));
-    EXPECT_EQ(combo.ListIndex(), -1);
-
-    combo.AddItem(QStringLiteral("Speakers"));
-    EXPECT_EQ(combo.ListIndex(), 0);
-    EXPECT_EQ(combo.Text(), QStringLiteral("Speakers"));
-    EXPECT_EQ(change.count(), 2); // the shown text changed, then the end of AddItem
-
-    combo.AddItem(QStringLiteral("Speakers"));
-    EXPECT_EQ(combo.ListIndex(), 1);
-    EXPECT_EQ(change.count(), 3); // same text: only the end of AddItem
-
-    change.clear();
-    combo.AddItem(QString());
-    EXPECT_EQ(combo.ListCount(), 2);
-    EXPECT_EQ(change.count(), 1);
-}
-
-TEST(XPComboStandIn, ListIndexSelectsRaisesOnTextChangeAndRejectsBadIndexes)
-{
-    XPCombo combo;
-    combo.AddItem(QStringLiteral("风格1"));
-    combo.AddItem(QStringLiteral("风格2"));
-    QSignalSpy change(&combo, &XPCombo::Change);
-
-    combo.setListIndex(0);
-    EXPECT_EQ(combo.Text(), QStringLiteral("风格1"));
-    EXPECT_EQ(change.count(), 1);
-    combo.setListIndex(0);
-    EXPECT_EQ(change.count(), 1);
-    combo.setListIndex(-1);
-    EXPECT_EQ(combo.ListIndex(), -1);
-    EXPECT_EQ(combo.Text(), QStringLiteral("风格1"));
-    EXPECT_EQ(change.count(), 1);
-
-    EXPECT_THROW(combo.setListIndex(2), std::out_of_range);
-    EXPECT_THROW(combo.setListIndex(-2), std::out_of_range);
-    EXPECT_EQ(combo.ListIndex(), -1);
 }

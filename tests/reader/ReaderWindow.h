@@ -5,7 +5,6 @@
 #include "Main.h"
 #include "ReaderSupport.h"
 #include "SpVoice.h"
-#include "standins/VxButton.h"
 
 #include <MessageBox.h>
 #include <QComboBox>
@@ -14,6 +13,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <vxbutton.h>
 
 namespace {
 
@@ -70,7 +70,9 @@ protected:
     }
 
     QPlainTextEdit *Maintxt() const { return get<QPlainTextEdit>("Maintxt"); }
-    reader::VxButton *button(const char *name) const { return get<reader::VxButton>(name); }
+    controls::vxbutton *button(const char *name) const { return get<controls::vxbutton>(name); }
+    // A person's click on a command button.
+    void click(const char *name) const { QTest::mouseClick(button(name), Qt::LeftButton); }
     platform::SpVoice *voice() const { return window->Voice(); }
 
     QStringList logLines() const
@@ -101,7 +103,7 @@ protected:
     bool speakAndWaitForStart()
     {
         QSignalSpy started(voice(), &platform::SpVoice::StartStream);
-        button("SpeakBtn")->click();
+        click("SpeakBtn");
         return waitUntil([&] { return started.count() > 0; }, 60000);
     }
 

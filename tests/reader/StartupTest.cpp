@@ -109,16 +109,25 @@ TEST(ReadStartup, WithoutAudioServerOrSinkTheOutputListIsDisabledAndTheRestWorks
     }
 }
 
+// The program with a private audio server of these sinks; an empty run when the server fails.
+ChildRun runWithSinks(const QStringList &sinks)
+{
+    PrivateAudioServer server(sinks);
+    if (!server.waitUntilListening()) {
+        ADD_FAILURE() << "the audio server did not start";
+        return {};
+    }
+    QTemporaryDir registryFolder;
+    QProcessEnvironment environment = offscreen(registryFolder);
+    environment.insert(QStringLiteral("PULSE_SERVER"), server.address());
+    return runRead(environment);
+}
+
 TEST(ReadStartup, WithTwoOutputsTheFirstIsInUseAndAnotherTakesTheSelectedFormat)
 {
     if (!PrivateAudioServer::isInstalled())
         GTEST_SKIP() << "pulseaudio is not installed";
-    PrivateAudioServer server({ QStringLiteral("First"), QStringLiteral("Second") });
-    ASSERT_TRUE(server.waitUntilListening());
-    QTemporaryDir registryFolder;
-    QProcessEnvironment environment = offscreen(registryFolder);
-    environment.insert(QStringLiteral("PULSE_SERVER"), server.address());
-    const ChildRun run = runRead(environment);
+    const ChildRun run = runWithSinks({ QStringLiteral("First"), QStringLiteral("Second") });
 
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.reports.values("OUTPUT"), QStringList({ "First", "Second" }));
@@ -126,6 +135,20 @@ TEST(ReadStartup, WithTwoOutputsTheFirstIsInUseAndAnotherTakesTheSelectedFormat)
     EXPECT_EQ(run.reports.value("CURRENT_OUTPUT"), QStringLiteral("First"));
     EXPECT_EQ(run.reports.value("SWITCHED_OUTPUT"), QStringLiteral("Second"));
     EXPECT_EQ(run.reports.value("SWITCHED_FORMAT"), QStringLiteral("7"));
+    EXPECT_EQ(run.reports.value("LOG"), QString());
+}
+
+TEST(ReadStartup, WithTwoOutputsOfTheSameNameTheFirstIsInUseAndEitherCanBeChosen)
+{
+    if (!PrivateAudioServer::isInstalled())
+        GTEST_SKIP() << "pulseaudio is not installed";
+    const ChildRun run = runWithSinks({ QStringLiteral("Null Output"), QStringLiteral("Null Output") });
+
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.reports.values("OUTPUT"), QStringList({ "Null Output", "Null Output" }));
+    EXPECT_EQ(run.reports.value("CURRENT_OUTPUT_ID"), QStringLiteral("sink0"));
+    EXPECT_EQ(run.reports.value("SWITCHED_OUTPUT_ID"), QStringLiteral("sink1"));
+    EXPECT_EQ(run.reports.values("PICKED_OUTPUT_ID"), QStringList({ "sink0", "sink1" }));
     EXPECT_EQ(run.reports.value("LOG"), QString());
 }
 

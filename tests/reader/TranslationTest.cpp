@@ -57,7 +57,7 @@ TEST_F(TranslationPanel, TransSlidesThePanelInAndOutAndDriftsLeft)
     const QString meaning = get<QPlainTextEdit>("Text3")->toPlainText();
     for (int cycle = 1; cycle <= 2; ++cycle) {
         SCOPED_TRACE(cycle);
-        button("trans")->click();
+        click("trans");
         EXPECT_EQ(window->Width(), 15490);
         EXPECT_EQ(window->Left(), left - 100 * (cycle - 1) - 3100);
         EXPECT_EQ(button("trans")->Caption(), QStringLiteral("关闭"));
@@ -65,7 +65,7 @@ TEST_F(TranslationPanel, TransSlidesThePanelInAndOutAndDriftsLeft)
         EXPECT_LE(frame->mapTo(window.get(), QPoint(frame->width(), 0)).x(), window->width())
             << "the whole panel is in view";
 
-        button("trans")->click();
+        click("trans");
         EXPECT_EQ(window->Width(), 9240);
         EXPECT_EQ(window->width(), 616);
         EXPECT_EQ(window->Left(), left - 100 * cycle);

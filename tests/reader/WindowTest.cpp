@@ -2,8 +2,6 @@
 #include "ReaderSupport.h"
 #include "ReaderWindow.h"
 #include "SpVoice.h"
-#include "standins/VxButton.h"
-#include "standins/XPCombo.h"
 
 #include <MessageBox.h>
 #include <QCheckBox>
@@ -13,12 +11,14 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTextCursor>
+#include <XPCombo.h>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -52,12 +52,13 @@ TEST_F(ReaderWindow, LoadFillsListsFromTheEngineAndStartsIdle)
 
     const platform::SpObjectTokens outputs = voice()->GetAudioOutputs();
     ASSERT_GT(outputs.Count(), 0) << "the audio server should offer its null sink";
-    auto *outputList = get<XPCombo>("AudioOutputCB");
+    auto *outputList = get<controls::XPCombo>("AudioOutputCB");
     ASSERT_EQ(outputList->ListCount(), outputs.Count());
     for (int i = 0; i < outputList->ListCount(); ++i)
-        EXPECT_EQ(outputList->List(i), outputs.Item(i).GetDescription(0));
+        EXPECT_EQ(outputList->GetItem(i), outputs.Item(i).GetDescription(0));
     EXPECT_EQ(outputList->ListIndex(), 0);
-    EXPECT_TRUE(outputList->isEnabled());
+    EXPECT_FALSE(outputList->Enabled()) << "the stored data lack Enabled";
+    EXPECT_TRUE(control<QLineEdit>(*outputList, "TextField")->isEnabled()) << "and the list works";
     EXPECT_EQ(voice()->AudioOutput(), outputs.Item(0));
 
     EXPECT_EQ(window->SpeakFlags(), 11u);
@@ -246,7 +247,7 @@ TEST_F(ReaderWindow, SpeakWithEmptyTextSpeaksNothing)
 {
     QSignalSpy started(voice(), &SpVoice::StartStream);
     Maintxt()->clear();
-    button("SpeakBtn")->click();
+    click("SpeakBtn");
     EXPECT_TRUE(button("SpeakBtn")->isEnabled());
     EXPECT_FALSE(started.wait(300));
     EXPECT_FALSE(window->Speaking());
@@ -258,7 +259,7 @@ TEST_F(ReaderWindow, FailedSpeakIsLoggedAndLeavesTheButtonsIdle)
     get<QCheckBox>("chkSpFlagIsFilename")->setChecked(true);
     Maintxt()->setPlainText(QStringLiteral("/nonexistent/speakdesk/missing.txt"));
     window->ButtonStates(true, false);
-    button("SpeakBtn")->click();
+    click("SpeakBtn");
 
     ASSERT_EQ(logLines().size(), 1);
     EXPECT_TRUE(logLines().first().startsWith(QStringLiteral("Speak Error: ")));
@@ -412,7 +413,7 @@ TEST_F(ReaderWindow, SpokenWordsAreSelectedAndTheWholeTextAtTheEnd)
         stopEnabledWhileSpeaking = false;
         ended.clear();
         Maintxt()->setPlainText(c.text);
-        button("SpeakBtn")->click();
+        click("SpeakBtn");
         EXPECT_FALSE(button("SpeakBtn")->isEnabled());
         ASSERT_TRUE(waitUntil([&] { return ended.count() == 1; }));
         EXPECT_TRUE(stopEnabledWhileSpeaking);
@@ -435,7 +436,7 @@ TEST_F(ReaderWindow, SpeakingWithoutTheAsyncFlagReturnsAfterTheSpeech)
     QSignalSpy started(voice(), &SpVoice::StartStream);
     get<QCheckBox>("chkSpFlagAync")->setChecked(false);
     Maintxt()->setPlainText(QStringLiteral("one two"));
-    button("SpeakBtn")->click();
+    click("SpeakBtn");
     EXPECT_EQ(started.count(), 0) << "the events of a synchronous speech come after the call";
     ASSERT_TRUE(waitForIdle());
     EXPECT_EQ(started.count(), 1);
@@ -450,24 +451,24 @@ TEST_F(ReaderWindow, PauseResumeAndStopFollowTheCaption)
     QSignalSpy started(voice(), &SpVoice::StartStream);
     ASSERT_TRUE(speakAndWaitForStart());
 
-    button("PauseBtn")->click();
+    click("PauseBtn");
     EXPECT_EQ(button("PauseBtn")->Caption(), ResumeCaption);
     EXPECT_TRUE(window->Paused());
 
     // Speaking while paused speaks nothing and keeps the Speak button disabled.
-    button("SpeakBtn")->click();
+    click("SpeakBtn");
     EXPECT_FALSE(button("SpeakBtn")->isEnabled());
     EXPECT_FALSE(started.wait(200));
     EXPECT_EQ(started.count(), 1);
     EXPECT_FALSE(button("SpeakBtn")->isEnabled());
 
-    button("PauseBtn")->click();
+    click("PauseBtn");
     EXPECT_EQ(button("PauseBtn")->Caption(), PauseCaption);
     EXPECT_FALSE(window->Paused());
     EXPECT_TRUE(button("SpeakBtn")->isEnabled());
 
-    button("PauseBtn")->click();
-    button("StopBtn")->click();
+    click("PauseBtn");
+    click("StopBtn");
     EXPECT_EQ(button("PauseBtn")->Caption(), PauseCaption);
     EXPECT_FALSE(button("StopBtn")->isEnabled());
     EXPECT_FALSE(button("PauseBtn")->isEnabled());
@@ -483,7 +484,7 @@ TEST_F(ReaderWindow, RapidClickingNeverLosesALogLine)
     Maintxt()->setPlainText(QStringLiteral("quick brown fox jumps over the lazy dog. ").repeated(10));
     // The first speech opens the device stream, which can take a while on a busy machine.
     ASSERT_TRUE(speakAndWaitForStart());
-    button("StopBtn")->click();
+    click("StopBtn");
     const QStringList warmUp = logLines();
 
     // Clicks at random until Pause and Stop have been hit often; how many clicks that takes
@@ -493,14 +494,14 @@ TEST_F(ReaderWindow, RapidClickingNeverLosesALogLine)
     const QDeadlineTimer deadline(120000);
     for (int cycle = 0; expected.size() < 100 && !deadline.hasExpired(); ++cycle) {
         const char *names[] = { "SpeakBtn", "PauseBtn", "StopBtn" };
-        VxButton *target = button(names[random() % 3]);
+        controls::vxbutton *target = button(names[random() % 3]);
         if (target->isEnabled()) {
             if (target == button("StopBtn"))
                 expected << QStringLiteral("Stop");
             else if (target == button("PauseBtn"))
                 expected << (target->Caption() == PauseCaption ? QStringLiteral("Pause")
                                                                : QStringLiteral("Resume"));
-            target->click();
+            QTest::mouseClick(target, Qt::LeftButton);
         }
         if (cycle % 10 == 0)
             QTest::qWait(int(random() % 20));
@@ -509,7 +510,7 @@ TEST_F(ReaderWindow, RapidClickingNeverLosesALogLine)
     }
     if (button("StopBtn")->isEnabled()) {
         expected << QStringLiteral("Stop");
-        button("StopBtn")->click();
+        click("StopBtn");
     }
     ASSERT_TRUE(voice()->WaitUntilDone(10000));
     ASSERT_TRUE(waitForIdle());
@@ -529,7 +530,7 @@ TEST_F(ReaderWindow, HugeTextSpeaksAndStops)
     ASSERT_TRUE(speakAndWaitForStart());
     window->Highlight(40 * 1024 * 1024, 4);
     EXPECT_EQ(Maintxt()->textCursor().selectedText().size(), 4);
-    button("StopBtn")->click();
+    click("StopBtn");
     EXPECT_TRUE(voice()->WaitUntilDone(10000));
     EXPECT_EQ(logLines(), QStringList { QStringLiteral("Stop") });
 }

@@ -36,11 +36,12 @@ PrivateAudioServer::PrivateAudioServer(const QStringList &sinkDescriptions)
     QStringList arguments { QStringLiteral("--system=false"), QStringLiteral("-n"),
         QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
         QStringLiteral("--use-pid-file=no") };
+    // Quoted, so that a description may hold spaces.
     for (qsizetype i = 0; i < sinkDescriptions.size(); ++i)
-        arguments.append(
-            QStringLiteral("--load=module-null-sink sink_name=sink%1 sink_properties=device.description=%2")
-                .arg(i)
-                .arg(sinkDescriptions[i]));
+        arguments.append(QStringLiteral("--load=module-null-sink sink_name=sink%1 "
+                                        "sink_properties=\"device.description='%2'\"")
+                             .arg(i)
+                             .arg(sinkDescriptions[i]));
     arguments.append(
         QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") + socket());
     m_server.start(QStringLiteral("pulseaudio"), arguments);

@@ -1,55 +1,17 @@
-// The skinned controls side by side in every style and colour theme.
+// The skinned controls side by side: every frame style and theme, every button style and
+// state, the combo box enabled and disabled.
 //   gallery              shows the window
 //   gallery --png FILE   writes the picture to FILE and exits
+
+#include "ButtonSheet.h"
+#include "FrameSheet.h"
 
 #include <PropertyBag.h>
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QGridLayout>
-#include <QLabel>
-#include <QPainter>
+#include <QHBoxLayout>
 #include <QTextStream>
-#include <WindowMessages.h>
 #include <vxForms.h>
-
-namespace {
-
-const char *const themeNames[] = { "0 蓝色", "1 银色", "2 橄榄色", "3 灰绿", "4 棕色", "5 自定义", "6 系统" };
-
-QIcon sampleIcon()
-{
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(QColor(214, 64, 48));
-    painter.setPen(Qt::NoPen);
-    painter.drawEllipse(2, 2, 28, 28);
-    painter.setBrush(Qt::white);
-    painter.drawRect(13, 8, 6, 16);
-    return QIcon(pixmap);
-}
-
-// One host window with the frame on it; active unless told otherwise.
-QWidget *framedCell(int style, int theme, bool active, QWidget *parent)
-{
-    auto *host = new QWidget(parent);
-    host->setFixedSize(250, 84);
-    host->setWindowTitle(QStringLiteral("风格%1 主题%2 朗读精灵 VocalioVar2.1").arg(style + 1).arg(theme));
-    host->setWindowIcon(sampleIcon());
-    auto *frame = new controls::vxForms(host);
-    auto *content = new QLabel(QStringLiteral("请在此输入你要阅读的文本！"), frame);
-    content->move(12, 60);
-    const auto stored = platform::makeComObject<platform::PropertyBag>(
-        QVariantMap { { QStringLiteral("ThemeColor"), theme }, { QStringLiteral("Style"), style },
-            { QStringLiteral("BorderStyle"), 0 } });
-    frame->Load(stored.get());
-    platform::sendMessage(platform::windowHandle(host), platform::WM_ACTIVATE,
-        active ? platform::WA_ACTIVE : platform::WA_INACTIVE, 0);
-    return host;
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -67,24 +29,15 @@ int main(int argc, char **argv)
     window.setWindowTitle(QStringLiteral("控件样式 Skinned controls      Morlenta"));
     window.setWindowIcon(sampleIcon());
     auto *frame = new controls::vxForms(&window);
-    auto *sheet = new QWidget(frame);
-    auto *grid = new QGridLayout(sheet);
-    grid->setSpacing(8);
-    for (int style = 0; style < 6; ++style)
-        grid->addWidget(new QLabel(QStringLiteral("Style %1").arg(style)), 0, style + 1, Qt::AlignCenter);
-    int row = 1;
-    for (int theme = 0; theme < 7; ++theme, ++row) {
-        grid->addWidget(new QLabel(QString::fromUtf8(themeNames[theme])), row, 0);
-        for (int style = 0; style < 6; ++style)
-            grid->addWidget(framedCell(style, theme, true, sheet), row, style + 1);
-    }
-    grid->addWidget(new QLabel(QStringLiteral("0 inactive")), row, 0);
-    for (int style = 0; style < 6; ++style)
-        grid->addWidget(framedCell(style, 0, false, sheet), row, style + 1);
-    sheet->adjustSize();
-    sheet->move(6, 0);
-    // Loading puts the sheet 20 pixels below the title bar and grows the window to match.
-    window.resize(sheet->width() + 12, sheet->height() + 6);
+    auto *content = new QWidget(frame);
+    auto *row = new QHBoxLayout(content);
+    row->setSpacing(16);
+    row->addWidget(frameSheet(content), 0, Qt::AlignTop);
+    row->addWidget(buttonSheet(content), 0, Qt::AlignTop);
+    content->adjustSize();
+    content->move(6, 0);
+    // Loading puts the content 20 pixels below the title bar and grows the window to match.
+    window.resize(content->width() + 12, content->height() + 6);
     const auto stored = platform::makeComObject<platform::PropertyBag>(QVariantMap {
         { QStringLiteral("Style"), 5 },
         { QStringLiteral("ColorFrom"), QStringLiteral("&HC0C0FF") },
