@@ -13,7 +13,9 @@ const QLatin1Char CR('\r');
 QString ListFileBuffer::NextLine(int &pos)
 {
     if (pos == 0) {
-        m_buffer.remove(QLatin1Char('\n'));
+        // A line may end in CR LF, CR or LF.
+        m_buffer.replace(QLatin1String("\r\n"), QLatin1String("\r"));
+        m_buffer.replace(QLatin1Char('\n'), CR);
         if (!m_buffer.endsWith(CR))
             m_buffer.append(CR);
     }

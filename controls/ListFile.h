@@ -15,8 +15,8 @@ public:
     {
     }
 
-    // The next line, and in pos where it ended; pos 0 on entry starts the reading (every LF
-    // goes, a final CR is added), pos 0 on return means the end. A comment line (first
+    // The next line, and in pos where it ended; pos 0 on entry starts the reading, pos 0 on
+    // return means the end. Lines end in CR LF, CR or LF. A comment line (first
     // character ";") reads as ";", a line longer than 80 characters as its first 80.
     QString NextLine(int &pos);
 

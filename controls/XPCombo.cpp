@@ -81,9 +81,12 @@ void XPCombo::setText(const QString &value)
 
 void XPCombo::Impl::setFieldText(const QString &text)
 {
-    // The field raises Change itself, for typing as for this.
-    if (TextField->text() != text)
+    // The field raises Change itself, for typing as for this. A text set by the program shows
+    // from its start.
+    if (TextField->text() != text) {
         TextField->setText(text);
+        TextField->setCursorPosition(0);
+    }
 }
 
 QString XPCombo::FileName() const
@@ -151,7 +154,10 @@ int XPCombo::MaxLength() const
 }
 void XPCombo::setMaxLength(int value)
 {
+    // A new limit puts the text cursor at the end; it stays where it was.
+    const int cursor = d->TextField->cursorPosition();
     d->TextField->setMaxLength(value > 0 ? value : QLineEdit().maxLength());
+    d->TextField->setCursorPosition(cursor);
 }
 
 QString XPCombo::ToolTipText() const

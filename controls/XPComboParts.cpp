@@ -61,6 +61,8 @@ XPCombo::Impl::Impl(XPCombo *combo)
     // Only the list drops below the face; the box itself stays beneath it.
     ItemList->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     ItemList->lower();
+    q->setMinimumWidth(pixelsFromTwips(MinimumWidthTwips));
+    q->setFixedHeight(pixelsFromTwips(HeightTwips));
     BackMain->move(0, 0);
     DropButton->resize(DropButtonSize, DropButtonSize);
     DropButton->picture = Img[DropNormal];
@@ -70,6 +72,7 @@ XPCombo::Impl::Impl(XPCombo *combo)
     DropButton->setPalette(window);
     TextField->setFrame(false);
     TextField->setText(QStringLiteral("0"));
+    TextField->setCursorPosition(0);
     TextField->move(pixelsFromTwips(TextFieldLeft), pixelsFromTwips(TextFieldTop));
     for (QWidget *part : { static_cast<QWidget *>(BackMain), static_cast<QWidget *>(DropButton),
              static_cast<QWidget *>(TextField) })
@@ -225,7 +228,10 @@ bool XPCombo::eventFilter(QObject *watched, QEvent *event)
         if (watched == d->DropButton && d->shownPicture != DropHot)
             d->showPicture(DropHot);
         d->raiseMouse(false, static_cast<QMouseEvent *>(event));
-    } else if (event->type() == QEvent::MouseButtonPress && watched == d->DropButton) {
+        // Only the text field uses the move itself; it goes no further up.
+        return watched != d->TextField;
+    }
+    if (event->type() == QEvent::MouseButtonPress && watched == d->DropButton) {
         d->showPicture(DropPressed);
         d->ToggleDropDown();
         return true;
