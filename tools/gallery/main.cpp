@@ -4,6 +4,7 @@
 //   gallery --png FILE   writes the picture to FILE and exits
 
 #include "ButtonSheet.h"
+#include "ComboSheet.h"
 #include "FrameSheet.h"
 
 #include <PropertyBag.h>
@@ -11,6 +12,7 @@
 #include <QCommandLineParser>
 #include <QHBoxLayout>
 #include <QTextStream>
+#include <QVBoxLayout>
 #include <vxForms.h>
 
 int main(int argc, char **argv)
@@ -33,7 +35,11 @@ int main(int argc, char **argv)
     auto *row = new QHBoxLayout(content);
     row->setSpacing(16);
     row->addWidget(frameSheet(content), 0, Qt::AlignTop);
-    row->addWidget(buttonSheet(content), 0, Qt::AlignTop);
+    auto *column = new QVBoxLayout;
+    column->addWidget(buttonSheet(content));
+    column->addWidget(comboSheet(content));
+    column->addStretch();
+    row->addLayout(column);
     content->adjustSize();
     content->move(6, 0);
     // Loading puts the content 20 pixels below the title bar and grows the window to match.
