@@ -115,10 +115,15 @@ void XPCombo::ResetPic()
 
 void XPCombo::Impl::ToggleDropDown()
 {
-    if (!ItemList->view()->isVisible())
+    QAbstractItemView *view = ItemList->view();
+    if (!view->isVisible()) {
         ItemList->showPopup();
-    else
+        swallowRelease = true;
+        view->window()->installEventFilter(q);
+        view->viewport()->installEventFilter(q);
+    } else {
         ItemList->hidePopup();
+    }
     QCoreApplication::processEvents();
     q->ResetPic();
 }
@@ -220,8 +225,21 @@ bool XPCombo::Impl::textFieldEvent(QEvent *event)
     }
 }
 
+bool XPCombo::Impl::listEvent(QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress)
+        swallowRelease = false;
+    if (event->type() != QEvent::MouseButtonRelease || !swallowRelease)
+        return false;
+    swallowRelease = false;
+    return true;
+}
+
 bool XPCombo::eventFilter(QObject *watched, QEvent *event)
 {
+    QAbstractItemView *view = d->ItemList->view();
+    if (watched == view->window() || watched == view->viewport())
+        return d->listEvent(event);
     if (watched == d->TextField && d->textFieldEvent(event))
         return true;
     if (event->type() == QEvent::MouseMove) {

@@ -65,6 +65,8 @@ struct XPCombo::Impl
     // same text is still a change.
     int shownIndex = -1;
     bool replayingKey = false;
+    // The release that ends the press which opened the list belongs to the drop button.
+    bool swallowRelease = false;
 
     void ArrangeParts();
     void showPicture(int picture);
@@ -82,6 +84,7 @@ struct XPCombo::Impl
     QString listFilePath() const;
 
     bool textFieldEvent(QEvent *event);
+    bool listEvent(QEvent *event);
     void raiseMouse(bool down, QMouseEvent *event);
 };
 

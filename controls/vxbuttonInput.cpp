@@ -253,7 +253,10 @@ void vxbutton::Impl::hostActivation(bool active)
         mousePressed = false;
         spacePressed = false;
     }
-    drawState = DrawNormal;
+    // The window system reports the activation that a press on the button causes after the
+    // press itself; that press keeps its look.
+    if (!(active && mousePressed))
+        drawState = DrawNormal;
     Redraw();
 }
 

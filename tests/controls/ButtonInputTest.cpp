@@ -22,6 +22,7 @@ class ButtonInput : public ::testing::Test
 protected:
     void SetUp() override
     {
+        pressed = false;
         host = std::make_unique<QWidget>();
         host->resize(400, 200);
         container = new QWidget(host.get());
@@ -158,6 +159,12 @@ TEST_F(ButtonInput, EnterOnEveryMoveLeaveThroughTheSubclassedWindow)
         QCoreApplication::sendEvent(host.get(), &activation);
         EXPECT_EQ(button->DrawState(), 0) << change;
     }
+    // A press on the button of an inactive window: the window system reports the activation
+    // after the press.
+    mouse(button, QEvent::MouseButtonPress, { 40, 15 });
+    QEvent activation(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(host.get(), &activation);
+    EXPECT_EQ(button->DrawState(), 2);
 }
 
 TEST_F(ButtonInput, KeyboardClicksEnterOnKeyDownAndSpaceOnKeyUp)

@@ -337,6 +337,9 @@ TEST(Combo, DisabledStillOpensItsListAndTakesTheChoice)
     QTest::mousePress(dropButton(*combo), Qt::LeftButton);
     QAbstractItemView *view = listView(*combo);
     QTRY_VERIFY(view->isVisible());
+    // The window system gives the press's release to the open list, where it must not close it.
+    QTest::mouseRelease(view->window(), Qt::LeftButton, {}, QPoint(-5, -5));
+    EXPECT_TRUE(view->isVisible());
     QTest::mouseClick(
         view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 0)).center());
     QTRY_VERIFY(!view->isVisible());
