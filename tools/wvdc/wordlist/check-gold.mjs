@@ -1,0 +1,73 @@
+// Scores a built dictionary against a hand-written list of everyday words (gold.tsv): is the
+// word found, is its first meaning one a bilingual reader accepts, is one of its first two,
+// and does it carry a derived-form note ("（go的过去式）") naming a base it is no form of.
+// Usage: node check-gold.mjs WVDC WVD.DAT GOLD.TSV [MINIMUM_FIRST_SHARE]
+// With a minimum, it fails when the first-meaning share is lower or any note is wrong.
+import { readFileSync } from 'node:fs';
+import { spawnSync } from 'node:child_process';
+
+const [wvdc, dictionary, goldFile, minimum] = process.argv.slice(2);
+if (!wvdc || !dictionary || !goldFile) {
+  console.error('usage: node check-gold.mjs WVDC WVD.DAT GOLD.TSV [MINIMUM_FIRST_SHARE]');
+  process.exit(2);
+}
+
+// One line a word: word, accepted renderings separated by "|", and the bases a derived-form
+// note may name, separated by "," (none when the column is empty).
+const gold = [];
+for (const line of readFileSync(goldFile, 'utf8').split('\n')) {
+  if (line.trim() === '' || line.startsWith('#')) continue;
+  const [word, accepted = '', bases = ''] = line.split('\t');
+  gold.push({ word, accepted: new Set(accepted.split('|')), bases: new Set(bases.split(',').filter(Boolean)) });
+}
+
+const run = spawnSync(wvdc, ['lookup', dictionary, ...gold.map((g) => g.word)], {
+  encoding: 'utf8',
+  maxBuffer: 16 << 20,
+  env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' },
+});
+if (run.status !== 0 && run.status !== 1) {
+  console.error(`check-gold: wvdc failed (${run.status}): ${run.stderr}`);
+  process.exit(2);
+}
+const meanings = new Map();
+for (const line of run.stdout.split('\n')) {
+  const tab = line.indexOf('\t');
+  if (tab > 0) meanings.set(line.slice(0, tab), line.slice(tab + 1));
+}
+
+// A sense is the text between "；", without its notes in full-width parentheses.
+const senses = (meaning) => meaning.split('；').map((s) => s.replace(/（[^）]*）/g, '').trim());
+const noteBases = (meaning) => [...meaning.matchAll(/（([A-Za-z][A-Za-z' -]*)的[^）]*）/g)].map((m) => m[1].toLowerCase());
+
+let found = 0;
+let first = 0;
+let firstTwo = 0;
+const wrongFirst = [];
+const wronglyDerived = [];
+for (const { word, accepted, bases } of gold) {
+  const meaning = meanings.get(word);
+  if (meaning === undefined) {
+    wrongFirst.push(`${word}\t(not found)`);
+    continue;
+  }
+  ++found;
+  const [one, two] = senses(meaning);
+  if (accepted.has(one)) ++first;
+  else wrongFirst.push(`${word}\t${meaning}`);
+  if (accepted.has(one) || accepted.has(two)) ++firstTwo;
+  const wrong = noteBases(meaning).filter((base) => !bases.has(base));
+  if (wrong.length > 0) wronglyDerived.push(`${word}\t${meaning}`);
+}
+
+const percent = (n) => `${n} of ${gold.length} (${((n / gold.length) * 100).toFixed(1)}%)`;
+console.log(`found: ${percent(found)}`);
+console.log(`first meaning accepted: ${percent(first)}`);
+console.log(`one of the first two accepted: ${percent(firstTwo)}`);
+console.log(`wrongly derived notes: ${wronglyDerived.length}`);
+if (wrongFirst.length > 0) console.log(`first meaning not accepted:\n  ${wrongFirst.join('\n  ')}`);
+if (wronglyDerived.length > 0) console.log(`wrongly derived:\n  ${wronglyDerived.join('\n  ')}`);
+if (minimum !== undefined && (first / gold.length < Number(minimum) || wronglyDerived.length > 0)) {
+  console.error(`check-gold: below ${(Number(minimum) * 100).toFixed(1)}% first meanings accepted, or a wrong note`);
+  process.exit(1);
+}
