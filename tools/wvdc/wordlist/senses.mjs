@@ -1,0 +1,281 @@
+// The Chinese equivalents of every English headword CC-CEDICT offers, each scored for how
+// likely a learner expects it as the word's meaning, and the meaning made of the best ones.
+import { headwordsOf, noteLabels } from './glosses.mjs';
+
+export const MAX_SENSES = 4;
+
+// How much each signal counts. The score of a Chinese word for an English word is the log of
+// how often the Chinese word is used (tempered) and of the share of that use in this sense,
+// plus and minus these. The values were chosen by the scores of check-gold.mjs on its list and
+// on a second list of everyday words.
+export const WEIGHTS = {
+  corpora: [3, 1, 1], // film subtitles, books, jieba's text: speech counts most
+  frequency: 0.54, // how much the Chinese word's frequency counts, against how much of it is this sense
+  position: 0.85, // how fast the later senses of an entry lose their share
+  english: 0.2, // how much a sense's share grows with its English word's frequency
+  polysemy: 0.62, // how much an English word's frequency is spread over its WordNet senses
+  rendering: 0.74, // how fast the later renderings inside one sense lose their share
+  profile: 0.88, // how far the part of speech guessed for a sense is trusted
+  headline: 0.29, // the English word is the entry's first rendering
+  hsk: 0.17, // per HSK level below 7, for the sense the word is best known by
+  character: 0.14, // a single character, often no word on its own
+  long: 0.5, // more than four characters
+  name: 0.8, // a name (capitalised pinyin) for a word also written in lower case ("Nice")
+  particle: 1.5, // only the verb of a phrasal verb ("go" of "go out")
+  preposition: 0.3, // only the verb of a verb and its preposition ("look" of "look at")
+  modified: 1, // only the noun of a modified noun ("uncle" of "paternal uncle")
+  agreement: 0.27, // per further gloss that gives the same word
+  mismatchedTag: 0.46, // the Chinese word is mostly used in another part of speech
+  otherTag: 0.29, // the Chinese word is mostly a name, a function word, an idiom or a morpheme
+  borrowed: 0.4, // a gloss lent by a synonym or an inflected form
+  ownWord: 0.5, // how much better a form's base must score to come before the form's own meaning
+};
+
+// English frequencies standing in for senses that name no headword: a classifier is most of
+// its character's use, any other such sense a middling part.
+const CLASSIFIER_COUNT = 10000;
+const OTHER_COUNT = 1000;
+// "to", "for", "the" are a hundred times as common as any content word; as a sense of a
+// Chinese word they weigh no more than a common content word.
+const ENGLISH_CAP = 20000;
+// Function words are as many-sided as the commonest content words, though WordNet lists none.
+const FUNCTION_SENSES = 30;
+
+// How much of an entry's use each rendering of each sense takes: weights[sense][rendering].
+// CC-CEDICT lists the senses and renderings a word is best known by first, and one whose
+// English word is common takes more: 先生 "teacher/husband/Mister" is mostly "Mister", 请 "to
+// ask; to invite; please" mostly "please", 对 "right/correct/…/to face" seldom "face".
+function senseWeights(senses, parsed, { english, wordnet }) {
+  // A sense of a common English word is as common as the word spread over its senses: "run"
+  // is frequent because it has so many.
+  const perSense = (word) => Math.min(english.count(word), ENGLISH_CAP) / (wordnet.senseCount(word) ?? FUNCTION_SENSES) ** WEIGHTS.polysemy;
+  const countOf = (headword) => Math.min(...headword.toLowerCase().split(/[ ']/).map(perSense));
+  return parsed.map((found, i) => {
+    const renderings = [];
+    // A phrase is as common as its rarest word at most ("do not" common, "in mourning" rare);
+    // the corpus counts a contraction by its parts ("don't" as "don" and "t").
+    for (const hit of found) renderings[hit.rendering] ??= countOf(hit.headword);
+    // A sense that names no headword counts as a middling word, a classifier as a common one.
+    if (renderings.length === 0) renderings.push(/^(classifier|measure word)\b/i.test(senses[i]) ? CLASSIFIER_COUNT : OTHER_COUNT);
+    return Array.from(renderings, (count, j) =>
+      ((count ?? OTHER_COUNT) + 10) ** WEIGHTS.english / (i + 1) ** WEIGHTS.position / (j + 1) ** WEIGHTS.rendering);
+  });
+}
+
+const sum = (values) => values.reduce((a, b) => a + b, 0);
+const weightOf = (weights) => sum(weights.map(sum));
+
+// The share of a Chinese word's use that falls to each of its entries: a character's readings
+// by how often each is heard; entries of one reading (后 "after" and 后 "queen", one character
+// since the simplification) by the weight of their senses; a name (capitalised pinyin) little
+// beside a common word. Entries are { entry, weights }.
+function entryShares(parsedEntries, chinese) {
+  const byWord = new Map();
+  for (const parsed of parsedEntries) {
+    const word = parsed.entry.chinese;
+    if (!byWord.has(word)) byWord.set(word, []);
+    byWord.get(word).push(parsed);
+  }
+  const shares = new Map();
+  const splitByWeight = (group, share) => {
+    const total = sum(group.map((p) => weightOf(p.weights)));
+    for (const p of group) shares.set(p.entry, (share * weightOf(p.weights)) / (total || 1));
+  };
+  for (const [word, all] of byWord) {
+    const names = all.filter((p) => /^[A-Z]/.test(p.entry.pinyin));
+    const common = all.filter((p) => !names.includes(p));
+    if (common.length === 0) {
+      splitByWeight(names, 1);
+      continue;
+    }
+    for (const p of names) shares.set(p.entry, 0.1);
+    const readings = new Map();
+    for (const p of common) {
+      const reading = p.entry.pinyin.toLowerCase();
+      if (!readings.has(reading)) readings.set(reading, []);
+      readings.get(reading).push(p);
+    }
+    const heard = new Map([...readings.keys()].map((r) => [r, [...word].length === 1 ? chinese.readingCount(word, r) : 0]));
+    const heardTotal = sum([...heard.values()]);
+    if (heardTotal === 0) {
+      splitByWeight(common, 1);
+      continue;
+    }
+    for (const [reading, group] of readings) splitByWeight(group, Math.max(heard.get(reading) / heardTotal, 0.005));
+  }
+  return shares;
+}
+
+const PARTS = ['n', 'v', 'a', 'r'];
+
+// The part of speech a sense is in, from its other renderings ("light; ray" a noun, "light;
+// gentle; relaxed" an adjective) or else the entry's other senses: shares of n, v, a, r.
+function senseProfile(wordnet, parsed, position, key) {
+  const profile = { n: 0, v: 0, a: 0, r: 0 };
+  const addFrom = (found) => {
+    for (const { headword, verb, nominal } of found) {
+      const word = headword.toLowerCase();
+      if (nominal) profile.n += 1;
+      if (word === key) continue;
+      if (verb) profile.v += 1;
+      else if (!word.includes(' ') && wordnet.taggedTotal(word) > 0) {
+        for (const pos of PARTS) if (pos !== 'v') profile[pos] += wordnet.taggedAs(word, pos) / wordnet.taggedTotal(word);
+      }
+    }
+  };
+  addFrom(parsed[position]);
+  if (PARTS.every((pos) => profile[pos] === 0)) parsed.forEach((found, i) => i !== position && addFrom(found));
+  const total = PARTS.reduce((sum, pos) => sum + profile[pos], 0);
+  return total > 0 ? profile : undefined;
+}
+
+// How often the English word is used in the part of speech of the sense ("to face" is a verb,
+// "face" mostly a noun; "light; gentle" an adjective, "light" mostly a noun), from WordNet's
+// tagged corpus; even odds for a word it never met.
+function partOfSpeechShare(wordnet, key, verb, profile) {
+  const total = wordnet.taggedTotal(key);
+  const share = (pos) => (wordnet.taggedAs(key, pos) + 0.5) / (total + 2);
+  if (verb) return share('v');
+  const nouns = ['n', 'a', 'r'];
+  const nonVerb = nouns.reduce((sum, pos) => sum + share(pos), 0);
+  // Without a profile the sense is taken to be in the word's own mix of parts of speech; the
+  // profile is a guess, so it decides only in part.
+  const weight = profile ? nouns.reduce((sum, pos) => sum + profile[pos], 0) : 0;
+  const sense = (pos) => (weight > 0 ? profile[pos] / weight : share(pos) / nonVerb);
+  return (1 - WEIGHTS.profile) * nonVerb + WEIGHTS.profile * nouns.reduce((sum, pos) => sum + sense(pos) * share(pos), 0);
+}
+
+// The kind of word a jieba tag names: n (places and bodies, which jieba tags as names even
+// when common, like 城市, included), v, a, r (adverb), or "other" for a person's name, a
+// function word (preposition, pronoun, classifier …), an idiom or a bound morpheme.
+export function tagClass(tag) {
+  if (/^(n|nz|ng|ns|nt|t|s|f|an|j)$/.test(tag)) return 'n';
+  if (/^(v|vn|vd|vi|vq)$/.test(tag)) return 'v';
+  if (/^(a|ad|b|z)$/.test(tag)) return 'a';
+  if (tag === 'd') return 'r';
+  return 'other';
+}
+
+// Whether the part of speech the Chinese word is mostly used in (jieba's tag) suits the
+// sense: 别 "to leave" is mostly "don't", 由 "to follow" mostly "by", 乔 "tall" a morpheme
+// of names; 1 when it suits, less when it does not, nothing known when jieba lacks the word.
+function tagFit(wordnet, key, verb, tag) {
+  if (tag === undefined) return 1;
+  const kind = tagClass(tag);
+  if (kind === 'other') return WEIGHTS.otherTag;
+  // jieba often tags a verb as a noun (问 "to ask"); the gloss's "to" says more.
+  if (verb) return kind === 'v' || kind === 'n' ? 1 : WEIGHTS.mismatchedTag;
+  if (kind === 'v') return WEIGHTS.mismatchedTag;
+  // A non-verb sense: the nearer the word's kind to how the English word is used, the better.
+  const total = wordnet.taggedTotal(key);
+  if (total === 0) return 1;
+  const share = (pos) => wordnet.taggedAs(key, pos) / total;
+  const best = Math.max(share('n'), share('a'), share('r'));
+  return best > 0 ? WEIGHTS.mismatchedTag + (1 - WEIGHTS.mismatchedTag) * (share(kind) / best) : 1;
+}
+
+// How often a Chinese word is used, per million words: the weighted mean of the corpora.
+const frequencyOf = (chinese, word) =>
+  chinese.frequencies(word).reduce((total, f, i) => total + WEIGHTS.corpora[i] * f, 0) / sum(WEIGHTS.corpora);
+
+function scoreOf(sources, entry, share, position, key, hit, profile) {
+  const { chinese, wordnet } = sources;
+  const { penalty, verb, rendering } = hit;
+  const word = entry.chinese;
+  const length = [...word].length;
+  // How often the word is used, in a tempered scale, and how much of that use is this sense.
+  const fit = share * partOfSpeechShare(wordnet, key, verb, profile) * tagFit(wordnet, key, verb, chinese.tag(word));
+  let score = WEIGHTS.frequency * Math.log10(frequencyOf(chinese, word) + 0.01) + Math.log10(fit);
+  // The bonuses of the sense a word is best known by are for that sense's own headword, not
+  // for the verb of its phrase or the noun of its modified noun.
+  const whole = !hit.fromPhrase && !hit.modified;
+  if (whole && position === 0 && rendering === 0) score += WEIGHTS.headline;
+  // A word taught early is an everyday word, in the sense it is best known by.
+  const level = chinese.hskLevel.get(word);
+  if (whole && level !== undefined && position === 0) score += WEIGHTS.hsk * (7 - level);
+  if (length === 1) score -= WEIGHTS.character;
+  if (length > 4) score -= WEIGHTS.long;
+  if (hit.fromPhrase) score -= hit.fromPhrase === 'particle' ? WEIGHTS.particle : WEIGHTS.preposition;
+  if (hit.modified) score -= WEIGHTS.modified;
+  return score - penalty;
+}
+
+// "paternal uncle", "cow's milk": a modified noun no dictionary lists as a word of its own is
+// also a meaning, a weaker one, of the noun alone. "Chinese language", "Japanese person": a
+// language or a people is a meaning of its adjective.
+const PEOPLE_AND_LANGUAGES = new Set(['language', 'person', 'people']);
+function withModifiedNouns(wordnet, found) {
+  const more = [];
+  for (const hit of found) {
+    const words = hit.headword.split(' ');
+    if (hit.verb || hit.fromPhrase || words.length !== 2 || wordnet.isLemma(hit.headword.toLowerCase())) continue;
+    const noun = words[1].toLowerCase();
+    if (/^[A-Z]/.test(words[0]) && PEOPLE_AND_LANGUAGES.has(noun)) more.push({ ...hit, headword: words[0], modified: true });
+    else if (wordnet.has(noun, 'n')) more.push({ ...hit, headword: words[1], modified: true });
+  }
+  return [...found, ...more];
+}
+
+export const newHeadword = () => ({ spellings: new Map(), candidates: new Map(), verbs: new Set() });
+
+// headword (lower case) -> { spellings: Map(spelling -> count), candidates: Map(chinese -> score),
+//   verbs: Set(chinese words given for its verb sense) }
+export function collectSenses(sources) {
+  const { wordnet } = sources;
+  const labels = noteLabels(sources.cedict);
+  const parsedEntries = sources.cedict.map((entry) => {
+    const senses = entry.glosses.filter((g) => !/^CL:/.test(g));
+    const parsed = senses.map((gloss) => headwordsOf(gloss, labels));
+    return { entry, senses, parsed, weights: senseWeights(senses, parsed, sources) };
+  });
+  const shares = entryShares(parsedEntries, sources.chinese);
+  const hits = new Map(); // headword -> Map(chinese -> [{ score, name }])
+  const headwords = new Map();
+  for (const { entry, senses, parsed, weights } of parsedEntries) {
+    const total = weightOf(weights);
+    parsed.forEach((found, position) => {
+      for (const hit of withModifiedNouns(wordnet, found)) {
+        const key = hit.headword.toLowerCase();
+        let headword = headwords.get(key);
+        if (!headword) headwords.set(key, (headword = newHeadword()));
+        headword.spellings.set(hit.headword, (headword.spellings.get(hit.headword) ?? 0) + 1);
+        if (hit.verb) headword.verbs.add(entry.chinese);
+        if (!hits.has(key)) hits.set(key, new Map());
+        const byChinese = hits.get(key);
+        if (!byChinese.has(entry.chinese)) byChinese.set(entry.chinese, []);
+        const profile = senseProfile(wordnet, parsed, position, key);
+        const share = (shares.get(entry) * weights[position][hit.rendering]) / total;
+        byChinese.get(entry.chinese).push({
+          score: scoreOf(sources, entry, share, position, key, hit, profile),
+          name: /^[A-Z]/.test(entry.pinyin),
+          gloss: senses[position],
+        });
+      }
+    });
+  }
+  // The best reading of each Chinese word counts, and every further gloss that gives the same
+  // word for this headword adds a little: entries that agree make a safer meaning. A name
+  // (尼斯 "Nice") is a weak meaning of a word also written in lower case ("nice"), unlike
+  // 中文 of "Chinese".
+  for (const [key, byChinese] of hits) {
+    const headword = headwords.get(key);
+    const lowerCase = headword.spellings.has(key);
+    for (const [word, scores] of byChinese) {
+      const best = Math.max(...scores.map(({ score, name }) => score - (name && lowerCase ? WEIGHTS.name : 0)));
+      // The same gloss under two readings of one word is one gloss.
+      const glosses = new Set(scores.map((s) => s.gloss)).size;
+      headword.candidates.set(word, best + WEIGHTS.agreement * Math.min(glosses - 1, 3));
+    }
+  }
+  return headwords;
+}
+
+// The best equivalents, best first, without the weak tail.
+export function rankedSenses(candidates, limit = MAX_SENSES) {
+  const ranked = [...candidates].sort((a, b) => b[1] - a[1] || (a[0] < b[0] ? -1 : 1));
+  if (ranked.length === 0) return [];
+  const best = ranked[0][1];
+  const chosen = ranked.filter(([, score], i) => i === 0 || score > best - 1).map(([w]) => w);
+  // A single character already contained in a chosen word adds nothing.
+  return chosen.filter((w, i) => i === 0 || [...w].length > 1 || !chosen.some((o) => o !== w && o.includes(w))).slice(0, limit);
+}

@@ -1,0 +1,131 @@
+// The English->Chinese word list: CC-CEDICT's glosses reversed into English headwords, the
+// inflected forms of those headwords, words WordNet knows by a synonym, and function words.
+import { collectSenses, newHeadword, rankedSenses, tagClass, MAX_SENSES, WEIGHTS } from './senses.mjs';
+import { findForms, keptRelations, noteOf, VERB_KINDS } from './forms.mjs';
+import { FUNCTION_WORDS } from './closed-class.mjs';
+
+const copyOf = (headword) => ({ ...headword, candidates: new Map(headword.candidates), verbs: new Set(headword.verbs) });
+
+// Adds the glosses of one headword to another, weaker by a penalty.
+function lend(from, to, penalty, keep = () => true) {
+  for (const [chinese, score] of from.candidates) {
+    if (!keep(chinese)) continue;
+    if (score - penalty > (to.candidates.get(chinese) ?? -Infinity)) to.candidates.set(chinese, score - penalty);
+    if (from.verbs.has(chinese)) to.verbs.add(chinese);
+  }
+}
+
+// The candidates that suit a form of the kinds given: a verb form's come from the verb's
+// glosses; a plural's from the others but adjectives, a comparison's or adverb's from the
+// others but nouns, as jieba tags them ("media" of "medium" 媒介, not 中等).
+const UNSUITING_TAGS = { plural: ['a', 'r'], comparative: ['n'], superlative: ['n'], adverb: ['n'] };
+function candidatesFor(headword, kinds, tagClassOf) {
+  if (kinds.size === 0) return headword.candidates;
+  const asVerb = [...kinds].every((kind) => VERB_KINDS.has(kind));
+  const unsuiting = [...kinds].flatMap((kind) => UNSUITING_TAGS[kind] ?? []);
+  const all = [...headword.candidates];
+  const kind = all.filter(([chinese]) => headword.verbs.has(chinese) === asVerb);
+  const tagged = kind.filter(([chinese]) => !unsuiting.includes(tagClassOf(chinese)));
+  return new Map([tagged, kind, all].find((c) => c.length > 0));
+}
+
+const bestScore = (candidates) => Math.max(...candidates.values());
+const COMPARISON_MARGIN = 1.5;
+
+// headword (lower case) -> [spelling, meaning]; with the scored headwords and the forms.
+export function buildWordList(sources) {
+  const { wordnet, english } = sources;
+  const tagClassOf = (chinese) => { const tag = sources.chinese.tag(chinese); return tag && tagClass(tag); };
+  const headwords = collectSenses(sources);
+  const own = new Map([...headwords].map(([key, headword]) => [key, copyOf(headword)]));
+  // A form is a word of its own when WordNet lists it as a word and CC-CEDICT gives it a
+  // meaning: "teacher", "ground", "data".
+  const ownWord = (form) => wordnet.isLemma(form) && own.has(form);
+  const relations = keptRelations(sources, findForms(sources, (base) => own.has(base) || wordnet.isLemma(base)), ownWord);
+  const headwordOf = (key) => {
+    if (!headwords.has(key)) headwords.set(key, newHeadword());
+    return headwords.get(key);
+  };
+
+  // A noun or adjective takes the glosses of its synonyms in its most used sense: "phone"
+  // those of "telephone" (电话), "photo" those of "photograph" (照片), "sick" those of "ill".
+  // Verbs' senses in WordNet are too wide for this ("move" would take "go").
+  for (const key of own.keys()) {
+    for (const synonym of wordnet.synonyms(key, ['n', 'a'])) {
+      if (own.has(synonym)) lend(own.get(synonym), headwordOf(key), WEIGHTS.borrowed, (c) => !own.get(synonym).verbs.has(c));
+    }
+  }
+  // A form that is no word of its own lends its glosses to its base: "parents" (父母) and
+  // "sports" (体育) are meanings of "parent" and "sport" too.
+  for (const [form, [{ base }]] of relations) {
+    if (!ownWord(form) && own.has(form)) lend(own.get(form), headwordOf(base), WEIGHTS.borrowed);
+  }
+
+  const tableSenses = (key, limit) => FUNCTION_WORDS[key].split('；').slice(0, limit);
+  const sensesOf = (key, limit = MAX_SENSES) => {
+    if (Object.hasOwn(FUNCTION_WORDS, key)) return tableSenses(key, limit);
+    return headwords.has(key) ? rankedSenses(headwords.get(key).candidates, limit) : [];
+  };
+  // A base's meanings that suit a form, with the form's own glosses when it is only a form.
+  const formSenses = (base, kinds, limit, form) => {
+    if (Object.hasOwn(FUNCTION_WORDS, base)) return tableSenses(base, limit);
+    const candidates = new Map(candidatesFor(headwords.get(base), kinds, tagClassOf));
+    if (form) lend(form, { candidates, verbs: new Set() }, 0);
+    return rankedSenses(candidates, limit);
+  };
+
+  // A form that is a word of its own: its own meanings, then the base's best with the note
+  // (on that meaning when it is one of its own). When the base's meaning is by far the more
+  // likely one ("found", "done"), it comes first; a comparison's own meaning ("best" 最好) is
+  // the more precise one unless it is far weaker ("worse" 有过之而无不及).
+  function ownWordMeaning(key, base, kinds) {
+    const senses = sensesOf(key, MAX_SENSES - 1);
+    const [first] = formSenses(base, kinds, 1);
+    const at = senses.indexOf(first);
+    if (at >= 0) {
+      senses[at] += noteOf(base, kinds);
+      return senses.join('；');
+    }
+    const baseScore = Object.hasOwn(FUNCTION_WORDS, base) ? Infinity : bestScore(candidatesFor(headwords.get(base), kinds, tagClassOf));
+    const comparison = kinds.has('comparative') || kinds.has('superlative');
+    const derivedFirst = baseScore > bestScore(own.get(key).candidates) + WEIGHTS.ownWord + (comparison ? COMPARISON_MARGIN : 0);
+    return (derivedFirst ? [first + noteOf(base, kinds), ...senses] : [...senses, first + noteOf(base, kinds)]).join('；');
+  }
+
+  // Only a form: the base's meanings that suit the form, with the form's own glosses
+  // ("parents" 父母), and the note; a second base gets its best one.
+  function formMeaning(key, kept) {
+    return kept.map(({ base, kinds }, i) =>
+      formSenses(base, kinds, i > 0 ? 1 : MAX_SENSES - (kept.length - 1), i === 0 ? own.get(key) : undefined).join('；') + noteOf(base, kinds)).join('；');
+  }
+
+  function meaningOf(key) {
+    const kept = (relations.get(key) ?? []).filter(({ base }) => sensesOf(base).length > 0);
+    if (kept.length === 0) return sensesOf(key).join('；');
+    return ownWord(key) ? ownWordMeaning(key, kept[0].base, kept[0].kinds) : formMeaning(key, kept);
+  }
+
+  function spellingOf(key) {
+    const spellings = own.get(key)?.spellings;
+    if (!spellings || spellings.has(key)) return key;
+    return [...spellings].sort((a, b) => b[1] - a[1] || (a[0] < b[0] ? -1 : 1))[0][0];
+  }
+
+  const list = new Map();
+  for (const key of new Set([...headwords.keys(), ...relations.keys()])) {
+    const meaning = meaningOf(key);
+    if (meaning !== '') list.set(key, [spellingOf(key), meaning]);
+  }
+
+  // Words WordNet knows that have no meaning yet take that of a synonym in their most used
+  // sense: "e-mail" that of "email", "high school" that of "senior high school".
+  for (const lemma of wordnet.lemmas()) {
+    const words = lemma.split(/[ -]/);
+    if (list.has(lemma) || words.length > 3 || !words.every((w) => english.count(w) >= 2)) continue;
+    const synonym = wordnet.synonyms(lemma).find((w) => list.has(w) && !relations.has(w));
+    if (synonym) list.set(lemma, [lemma, list.get(synonym)[1]]);
+  }
+
+  for (const [word, meaning] of Object.entries(FUNCTION_WORDS)) list.set(word, [word, meaning]);
+  return { list, headwords, relations };
+}
