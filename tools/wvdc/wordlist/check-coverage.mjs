@@ -3,7 +3,7 @@
 // a sample of 50 lookups. Usage:
 //   node check-coverage.mjs WVDC WVD.DAT NODE_MODULES_FOLDER [MINIMUM_SHARE]
 import { createRequire } from 'node:module';
-import { spawnSync } from 'node:child_process';
+import { lookUp } from './wvdc-lookup.mjs';
 import path from 'node:path';
 
 const [wvdc, dictionary, modules, minimum = '0'] = process.argv.slice(2);
@@ -28,20 +28,7 @@ for (const { word } of subtlex) {
   if (words.length === 5000) break;
 }
 
-const run = spawnSync(wvdc, ['lookup', dictionary, ...words], {
-  encoding: 'utf8',
-  maxBuffer: 64 << 20,
-  env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' },
-});
-if (run.status !== 0 && run.status !== 1) {
-  console.error(`check-coverage: wvdc failed (${run.status}): ${run.stderr}`);
-  process.exit(2);
-}
-const meanings = new Map();
-for (const line of run.stdout.split('\n')) {
-  const tab = line.indexOf('\t');
-  if (tab > 0) meanings.set(line.slice(0, tab), line.slice(tab + 1));
-}
+const meanings = lookUp(wvdc, dictionary, words, 'check-coverage');
 const sensible = (meaning) => /[\u4e00-\u9fff]/.test(meaning ?? '');
 const misses = words.filter((w) => !sensible(meanings.get(w)));
 const share = (words.length - misses.length) / words.length;

@@ -4,7 +4,7 @@
 // Usage: node check-gold.mjs WVDC WVD.DAT GOLD.TSV [MINIMUM_FIRST_SHARE]
 // With a minimum, it fails when the first-meaning share is lower or any note is wrong.
 import { readFileSync } from 'node:fs';
-import { spawnSync } from 'node:child_process';
+import { lookUp } from './wvdc-lookup.mjs';
 
 const [wvdc, dictionary, goldFile, minimum] = process.argv.slice(2);
 if (!wvdc || !dictionary || !goldFile) {
@@ -21,20 +21,7 @@ for (const line of readFileSync(goldFile, 'utf8').split('\n')) {
   gold.push({ word, accepted: new Set(accepted.split('|')), bases: new Set(bases.split(',').filter(Boolean)) });
 }
 
-const run = spawnSync(wvdc, ['lookup', dictionary, ...gold.map((g) => g.word)], {
-  encoding: 'utf8',
-  maxBuffer: 16 << 20,
-  env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' },
-});
-if (run.status !== 0 && run.status !== 1) {
-  console.error(`check-gold: wvdc failed (${run.status}): ${run.stderr}`);
-  process.exit(2);
-}
-const meanings = new Map();
-for (const line of run.stdout.split('\n')) {
-  const tab = line.indexOf('\t');
-  if (tab > 0) meanings.set(line.slice(0, tab), line.slice(tab + 1));
-}
+const meanings = lookUp(wvdc, dictionary, gold.map((g) => g.word), 'check-gold');
 
 // A sense is the text between "；", without its notes in full-width parentheses.
 const senses = (meaning) => meaning.split('；').map((s) => s.replace(/（[^）]*）/g, '').trim());

@@ -1,0 +1,20 @@
+// Looks words up in a built dictionary with `wvdc lookup`: word -> meaning, for the words found.
+import { spawnSync } from 'node:child_process';
+
+export function lookUp(wvdc, dictionary, words, checkName) {
+  const run = spawnSync(wvdc, ['lookup', dictionary, ...words], {
+    encoding: 'utf8',
+    maxBuffer: 64 << 20,
+    env: { ...process.env, ASAN_OPTIONS: 'detect_leaks=0' },
+  });
+  if (run.status !== 0 && run.status !== 1) {
+    console.error(`${checkName}: wvdc failed (${run.status}): ${run.stderr}`);
+    process.exit(2);
+  }
+  const meanings = new Map();
+  for (const line of run.stdout.split('\n')) {
+    const tab = line.indexOf('\t');
+    if (tab > 0) meanings.set(line.slice(0, tab), line.slice(tab + 1));
+  }
+  return meanings;
+}
