@@ -125,8 +125,7 @@ function senseProfile(wordnet, parsed, position, key) {
   };
   addFrom(parsed[position]);
   if (PARTS.every((pos) => profile[pos] === 0)) parsed.forEach((found, i) => i !== position && addFrom(found));
-  const total = PARTS.reduce((sum, pos) => sum + profile[pos], 0);
-  return total > 0 ? profile : undefined;
+  return sum(PARTS.map((pos) => profile[pos])) > 0 ? profile : undefined;
 }
 
 // How often the English word is used in the part of speech of the sense ("to face" is a verb,
@@ -137,12 +136,12 @@ function partOfSpeechShare(wordnet, key, verb, profile) {
   const share = (pos) => (wordnet.taggedAs(key, pos) + 0.5) / (total + 2);
   if (verb) return share('v');
   const nouns = ['n', 'a', 'r'];
-  const nonVerb = nouns.reduce((sum, pos) => sum + share(pos), 0);
+  const nonVerb = sum(nouns.map(share));
   // Without a profile the sense is taken to be in the word's own mix of parts of speech; the
   // profile is a guess, so it decides only in part.
-  const weight = profile ? nouns.reduce((sum, pos) => sum + profile[pos], 0) : 0;
+  const weight = profile ? sum(nouns.map((pos) => profile[pos])) : 0;
   const sense = (pos) => (weight > 0 ? profile[pos] / weight : share(pos) / nonVerb);
-  return (1 - WEIGHTS.profile) * nonVerb + WEIGHTS.profile * nouns.reduce((sum, pos) => sum + sense(pos) * share(pos), 0);
+  return (1 - WEIGHTS.profile) * nonVerb + WEIGHTS.profile * sum(nouns.map((pos) => sense(pos) * share(pos)));
 }
 
 // The kind of word a jieba tag names: n (places and bodies, which jieba tags as names even
