@@ -26,6 +26,27 @@ const RULES = [
 // A regular form met fewer times than this in SUBTLEX-US is more likely a typing slip.
 const MIN_COUNT = 2;
 
+// The regular form of a base, to check what the detachment rules found: "hopes" is "hope"'s
+// plural, not "hop"'s third person ("hops"); "hoped" is no past of "hop" ("hopped").
+const doubles = (w) => /^[^aeiou]*[aeiou][^aeiouwxy]$/.test(w);
+// "-s" forms: the regular one, or "-s" after "o" ("photos") and "-men" for "-man".
+const validS = (form, base) => form === regularForm(base, 'plural') || form === `${base}s` || (base.endsWith('man') && form === `${base.slice(0, -3)}men`);
+function regularForm(base, kind) {
+  const ending = { plural: 's', third: 's', past: 'ed', ing: 'ing', comparative: 'er', superlative: 'est' }[kind];
+  if (ending === 's') {
+    if (/(s|x|z|ch|sh|[^aeiou]o)$/.test(base)) return `${base}es`;
+    return /[^aeiou]y$/.test(base) ? `${base.slice(0, -1)}ies` : `${base}s`;
+  }
+  if (ending === 'ing') {
+    if (base.endsWith('ie')) return `${base.slice(0, -2)}ying`;
+    if (/[^eoy]e$/.test(base)) return `${base.slice(0, -1)}ing`;
+  } else {
+    if (base.endsWith('e')) return base + ending.slice(1);
+    if (/[^aeiou]y$/.test(base)) return `${base.slice(0, -1)}i${ending}`;
+  }
+  return doubles(base) ? base + base.at(-1) + ending : base + ending;
+}
+
 // The kind of an irregular verb form: the verb table tells past from participle; the rest
 // (doubled consonants, "-ied") are regular in their ending.
 function verbKinds(wordnet, form, base) {
@@ -70,6 +91,7 @@ export function findForms({ wordnet, english }, hasMeaning) {
       if (!form.endsWith(ending)) continue;
       const base = form.slice(0, -ending.length) + replacement;
       if (base.length < 2 || !wordnet.has(base, pos) || irregular.has(`${base} ${kind}`)) continue;
+      if (kind !== 'plural' && kind !== 'third' ? regularForm(base, kind) !== form : !validS(form, base)) continue;
       add(form, base, kind === 'past' ? ['past', 'participle'] : [kind]);
     }
     // Only "-ly" adverbs: WordNet also ties "fastest" to "quick".
