@@ -1,6 +1,7 @@
 #include "FrameDrawing.h"
 
 #include <OleColor.h>
+#include <QPaintDevice>
 #include <QPainter>
 #include <cmath>
 #include <cstdlib>
@@ -16,6 +17,30 @@ void pixel(QPainter &dc, int x, int y, const QColor &colour)
 int channel(Colour colour, int shift)
 {
     return colour < 0 ? 255 : (colour >> shift) & 0xFF;
+}
+
+// Visits the points from (x1, y1) towards (x2, y2), the end point excluded.
+template <typename Visit> void bresenham(int x1, int y1, int x2, int y2, Visit visit)
+{
+    const int dx = std::abs(x2 - x1);
+    const int dy = -std::abs(y2 - y1);
+    const int sx = x1 < x2 ? 1 : -1;
+    const int sy = y1 < y2 ? 1 : -1;
+    int error = dx + dy;
+    int x = x1;
+    int y = y1;
+    while (x != x2 || y != y2) {
+        visit(x, y);
+        const int twice = 2 * error;
+        if (twice >= dy) {
+            error += dy;
+            x += sx;
+        }
+        if (twice <= dx) {
+            error += dx;
+            y += sy;
+        }
+    }
 }
 
 Colour between(Colour start, Colour end, int i, int steps)
@@ -60,26 +85,25 @@ void APILineEx(QPainter &dc, int x1, int y1, int x2, int y2, Colour colour)
         dc.fillRect(x1, y1 <= y2 ? y1 : y2 + 1, 1, std::abs(y2 - y1), c);
         return;
     }
-    // Bresenham, stopping before the end point as the system's line routine does.
-    const int dx = std::abs(x2 - x1);
-    const int dy = -std::abs(y2 - y1);
-    const int sx = x1 < x2 ? 1 : -1;
-    const int sy = y1 < y2 ? 1 : -1;
-    int error = dx + dy;
-    int x = x1;
-    int y = y1;
-    while (x != x2 || y != y2) {
-        pixel(dc, x, y, c);
-        const int twice = 2 * error;
-        if (twice >= dy) {
-            error += dy;
-            x += sx;
-        }
-        if (twice <= dx) {
-            error += dx;
-            y += sy;
-        }
+    const int scale = dc.device() ? std::max(1, qRound(dc.device()->devicePixelRatio())) : 1;
+    if (scale == 1) {
+        // Bresenham, stopping before the end point as the system's line routine does.
+        bresenham(x1, y1, x2, y2, [&](int x, int y) { pixel(dc, x, y, c); });
+        return;
     }
+    // On a high-density surface the slope is drawn in device pixels, a pixel thick, over the
+    // same pixels as above: a smooth line instead of a staircase of doubled pixels.
+    const int steps = std::max(std::abs(x2 - x1), std::abs(y2 - y1));
+    const auto last
+        = [&](int from, int to) { return from * scale + (to - from) * scale * (steps - 1) / steps; };
+    dc.save();
+    dc.scale(1.0 / scale, 1.0 / scale);
+    const int lastX = last(x1, x2);
+    const int lastY = last(y1, y2);
+    const int endX = lastX + (x2 > x1 ? 1 : x2 < x1 ? -1 : 0);
+    const int endY = lastY + (y2 > y1 ? 1 : y2 < y1 ? -1 : 0);
+    bresenham(x1 * scale, y1 * scale, endX, endY, [&](int x, int y) { dc.fillRect(x, y, scale, scale, c); });
+    dc.restore();
 }
 
 void ApiRectangle(QPainter &dc, int x, int y, int width, int height, Colour colour)

@@ -283,7 +283,8 @@ void paintBand(QPainter &dc, const TitleBarScene &s, int x, int width, bool outl
 
 void DrawTitleBarInitial(QImage &picture, const TitleBarScene &s)
 {
-    picture = QImage(std::max(s.width, 1), std::max(s.height, 1), QImage::Format_RGB32);
+    picture = QImage(QSize(std::max(s.width, 1), std::max(s.height, 1)) * s.pixelRatio, QImage::Format_RGB32);
+    picture.setDevicePixelRatio(s.pixelRatio);
     picture.fill(platform::toQColor(s.background));
     QPainter dc(&picture);
     paintBand(dc, s, -1, s.barStart + 2, s.style == 0);

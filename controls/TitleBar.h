@@ -67,6 +67,8 @@ struct TitleBarScene
     bool maximized = false;
     QString captionText;
     QFont font;
+    // Device pixels per pixel of the surface drawn on.
+    qreal pixelRatio = 1.0;
 };
 
 int BaseTitleHeight(const QFont &font, int iconSize);
@@ -83,7 +85,8 @@ int HitTestCaptionBtn(const TitleBarScene &scene, int x, int y);
 
 // The style's band from x over width.
 void paintBand(QPainter &dc, const TitleBarScene &scene, int x, int width, bool outline);
-// The persistent picture: background, band over the whole bar when there is an icon, icon.
+// The persistent picture, at the scene's pixel ratio: background, band over the whole bar when
+// there is an icon, icon.
 void DrawTitleBarInitial(QImage &picture, const TitleBarScene &scene);
 // Band from BarStart, border, shadow, corners, caption and the caption buttons' glyphs.
 void DrawTitleBar(QPainter &dc, const TitleBarScene &scene);

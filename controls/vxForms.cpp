@@ -1,7 +1,6 @@
+#include "HostWindow.h"
 #include "vxFormsPrivate.h"
 
-#include <PropertyBag.h>
-#include <QAction>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -9,6 +8,16 @@
 #include <new>
 
 namespace controls {
+
+using platform::OLE_COLOR;
+
+vxForms::Impl::Impl(vxForms *frame, QWidget *hostForm)
+    : q(frame)
+    , host(hostForm)
+    , menu(frame, [this](int index) { MnuSyst_Click(index); })
+    , painter(*frame)
+{
+}
 
 void vxForms::Impl::guard(const QString &routine, const std::function<void()> &body, bool ignoreHostMissing)
 {
@@ -37,15 +46,13 @@ vxForms::vxForms(QWidget *host)
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
-    for (int i = 0; i < 9; ++i)
-        d->addItem(i, MenuItemCaptions[i]);
     if (host->isWindow()) {
-        host->setWindowFlag(Qt::FramelessWindowHint);
+        makeBorderless(*host);
         host->setWindowState(host->windowState() & ~Qt::WindowMaximized);
     }
     host->installEventFilter(this);
     d->fillForm();
-    d->SetMenuCaptions();
+    d->menu.resetCaptions();
     d->SetThemeColor();
     d->background = d->backgroundByStyle();
     d->TitleBarHeightSetup();
@@ -57,39 +64,18 @@ vxForms::~vxForms()
 {
     d->initialized = false;
     d->subclasser.sc_UnSubclassAll();
-    delete d->gripRight.data();
-    delete d->gripBottom.data();
+    d->grips.destroy();
 }
 
 void vxForms::Load(platform::IPropertyBag *stored)
 {
-    const auto read = [stored](const QString &key, const QVariant &absent) {
-        return platform::ReadProperty(stored, key, absent);
-    };
     d->guard(QStringLiteral("UserControl_ReadProperties"), [&] {
         QWidget &f = d->form();
-        d->themeColor = read(QStringLiteral("ThemeColor"), 6).toInt();
-        d->style = std::clamp(read(QStringLiteral("Style"), 0).toInt(), 0, StyleCount - 1);
-        d->backColorStyle = read(QStringLiteral("BackColorStyle"), 0).toInt();
-        d->borderStyle = read(QStringLiteral("BorderStyle"), 1).toInt();
-        d->closeButton = read(QStringLiteral("CloseButton"), true).toBool();
-        d->maxButton = read(QStringLiteral("MaxButton"), true).toBool();
-        d->minButton = read(QStringLiteral("MinButton"), true).toBool();
-        d->windowState = std::clamp(read(QStringLiteral("WindowState"), 0).toInt(), 0, 2);
-        const uint buttonFace = platform::systemColor(platform::COLOR_BTNFACE);
-        d->customBackColor = read(QStringLiteral("CustomBackColor"), buttonFace).toUInt();
-        d->colorFrom = read(QStringLiteral("ColorFrom"), 0x404080u).toUInt();
-        d->colorTo = read(QStringLiteral("ColorTo"), 0xC0E0FFu).toUInt();
-        d->iconSize = std::clamp(read(QStringLiteral("IconSize"), 16).toInt(), 1, 256);
-        d->changeAllBackgrounds = read(QStringLiteral("ChangeAllBackgrounds"), false).toBool();
-        d->titleBarShadow = read(QStringLiteral("TitleBarShadow"), true).toBool();
-        if (d->themeColor < 0 || d->themeColor >= ThemeCount)
-            d->themeColor = SystemTheme;
-
-        d->SetMenuCaptions();
+        d->settings.read(stored);
+        d->menu.resetCaptions();
         d->SetThemeColor();
-        if (!d->maxButton)
-            d->windowState = 0;
+        if (!d->settings.maxButton)
+            d->settings.windowState = 0;
         d->captionText = f.windowTitle();
         if (f.isWindow())
             f.setWindowState(Qt::WindowNoState);
@@ -99,13 +85,13 @@ void vxForms::Load(platform::IPropertyBag *stored)
         // The title bar's height first: the content is placed below it.
         d->TitleBarHeightSetup();
         d->placeContents();
-        d->tallStyleShift = d->style == 1;
+        d->tallStyleShift = d->settings.style == 1;
         d->background = d->backgroundByStyle();
         d->fillForm();
         d->restoreRect = d->formRectTwips();
         d->BorderStyleSetup();
-        if (d->windowState == 1)
-            f.showMinimized();
+        if (d->settings.windowState == 1)
+            d->minimizeForm();
 
         d->frameWindow = platform::windowHandle(this);
         d->hostWindow = platform::windowHandle(&f);
@@ -120,8 +106,8 @@ void vxForms::Load(platform::IPropertyBag *stored)
             d->subclasser.sc_AddMsg(d->hostWindow, platform::WM_SYSCOMMAND, MSG_BEFORE);
         }
         d->canMove = f.property("Moveable").isValid() ? f.property("Moveable").toBool() : true;
-        if (f.isWindow() && !(f.windowFlags() & Qt::FramelessWindowHint))
-            f.setWindowFlag(Qt::FramelessWindowHint);
+        if (f.isWindow())
+            makeBorderless(f);
         d->clearSurface();
         d->DrawTitleBar();
     });
@@ -129,48 +115,31 @@ void vxForms::Load(platform::IPropertyBag *stored)
 
 void vxForms::WriteProperties(platform::IPropertyBag *bag) const
 {
-    const auto write = [bag](const QString &key, const QVariant &value, const QVariant &absent) {
-        platform::WriteProperty(bag, key, value, absent);
-    };
-    const uint buttonFace = platform::systemColor(platform::COLOR_BTNFACE);
-    write(QStringLiteral("ThemeColor"), d->themeColor, 6);
-    write(QStringLiteral("Style"), d->style, 0);
-    write(QStringLiteral("BackColorStyle"), d->backColorStyle, 0);
-    write(QStringLiteral("BorderStyle"), d->borderStyle, 1);
-    write(QStringLiteral("CloseButton"), d->closeButton, true);
-    write(QStringLiteral("MaxButton"), d->maxButton, true);
-    write(QStringLiteral("MinButton"), d->minButton, true);
-    write(QStringLiteral("WindowState"), d->windowState, 0);
-    write(QStringLiteral("CustomBackColor"), static_cast<uint>(d->customBackColor), buttonFace);
-    write(QStringLiteral("ColorFrom"), static_cast<uint>(d->colorFrom), 0x404080u);
-    write(QStringLiteral("ColorTo"), static_cast<uint>(d->colorTo), 0xC0E0FFu);
-    write(QStringLiteral("IconSize"), d->iconSize, 16);
-    write(QStringLiteral("ChangeAllBackgrounds"), d->changeAllBackgrounds, false);
-    write(QStringLiteral("TitleBarShadow"), d->titleBarShadow, true);
+    d->settings.write(bag);
 }
 
 int vxForms::ThemeColor() const
 {
-    return d->themeColor;
+    return d->settings.themeColor;
 }
 void vxForms::setThemeColor(int value)
 {
-    if (value == d->themeColor || value < 0 || value >= ThemeCount)
+    if (value == d->settings.themeColor || value < 0 || value >= ThemeCount)
         return;
-    d->themeColor = value;
+    d->settings.themeColor = value;
     d->SetThemeColor();
     d->Refresh(false);
 }
 
 int vxForms::Style() const
 {
-    return d->style;
+    return d->settings.style;
 }
 void vxForms::setStyle(int value)
 {
-    if (value == d->style || value < 0 || value >= StyleCount)
+    if (value == d->settings.style || value < 0 || value >= StyleCount)
         return;
-    d->style = value;
+    d->settings.style = value;
     Refresh(false);
     if (!d->runTime)
         return;
@@ -185,65 +154,65 @@ void vxForms::setStyle(int value)
 
 int vxForms::BackColorStyle() const
 {
-    return d->backColorStyle;
+    return d->settings.backColorStyle;
 }
 void vxForms::setBackColorStyle(int value)
 {
-    d->backColorStyle = value;
+    d->settings.backColorStyle = value;
     Refresh(false);
 }
 
 int vxForms::BorderStyle() const
 {
-    return d->borderStyle;
+    return d->settings.borderStyle;
 }
 void vxForms::setBorderStyle(int value)
 {
-    d->borderStyle = value;
+    d->settings.borderStyle = value;
     d->BorderStyleSetup();
     Refresh(false);
 }
 
 bool vxForms::CloseButton() const
 {
-    return d->closeButton;
+    return d->settings.closeButton;
 }
 void vxForms::setCloseButton(bool value)
 {
-    d->closeButton = value;
+    d->settings.closeButton = value;
     d->BorderStyleSetup();
     Refresh(false);
 }
 
 bool vxForms::MaxButton() const
 {
-    return d->maxButton;
+    return d->settings.maxButton;
 }
 void vxForms::setMaxButton(bool value)
 {
-    d->maxButton = value;
+    d->settings.maxButton = value;
     d->BorderStyleSetup();
     Refresh(false);
 }
 
 bool vxForms::MinButton() const
 {
-    return d->minButton;
+    return d->settings.minButton;
 }
 void vxForms::setMinButton(bool value)
 {
-    d->minButton = value;
+    d->settings.minButton = value;
     d->BorderStyleSetup();
     Refresh(false);
 }
 
 int vxForms::WindowState() const
 {
-    return d->windowState;
+    return d->settings.windowState;
 }
 void vxForms::setWindowState(int value)
 {
-    d->windowState = std::clamp(value, 0, 2);
+    d->settings.windowState = std::clamp(value, 0, 2);
     if (!d->runTime)
         return;
     d->vxWindowState(true);
@@ -252,46 +221,46 @@ void vxForms::setWindowState(int value)
 
 OLE_COLOR vxForms::CustomBackColor() const
 {
-    return d->customBackColor;
+    return d->settings.customBackColor;
 }
 void vxForms::setCustomBackColor(OLE_COLOR value)
 {
-    d->customBackColor = value;
-    if (d->backColorStyle == 2)
+    d->settings.customBackColor = value;
+    if (d->settings.backColorStyle == 2)
         Refresh(false);
 }
 
 OLE_COLOR vxForms::ColorFrom() const
 {
-    return d->colorFrom;
+    return d->settings.colorFrom;
 }
 void vxForms::setColorFrom(OLE_COLOR value)
 {
-    d->colorFrom = value;
+    d->settings.colorFrom = value;
     d->SetThemeColor();
     Refresh(false);
 }
 
 OLE_COLOR vxForms::ColorTo() const
 {
-    return d->colorTo;
+    return d->settings.colorTo;
 }
 void vxForms::setColorTo(OLE_COLOR value)
 {
-    d->colorTo = value;
+    d->settings.colorTo = value;
     d->SetThemeColor();
     Refresh(false);
 }
 
 int vxForms::IconSize() const
 {
-    return d->iconSize;
+    return d->settings.iconSize;
 }
 void vxForms::setIconSize(int value)
 {
-    if (value == d->iconSize || value < 1)
+    if (value == d->settings.iconSize || value < 1)
         return;
-    d->iconSize = value;
+    d->settings.iconSize = value;
     d->TitleBarHeightSetup();
     if (d->runTime)
         d->placeContents();
@@ -300,27 +269,27 @@ void vxForms::setIconSize(int value)
 
 bool vxForms::ChangeAllBackgrounds() const
 {
-    return d->changeAllBackgrounds;
+    return d->settings.changeAllBackgrounds;
 }
 void vxForms::setChangeAllBackgrounds(bool value)
 {
-    d->changeAllBackgrounds = value;
+    d->settings.changeAllBackgrounds = value;
     Refresh(false);
 }
 
 bool vxForms::TitleBarShadow() const
 {
-    return d->titleBarShadow;
+    return d->settings.titleBarShadow;
 }
 void vxForms::setTitleBarShadow(bool value)
 {
-    d->titleBarShadow = value;
+    d->settings.titleBarShadow = value;
     Refresh(false);
 }
 
 void vxForms::setMakerAddress(const QString &address)
 {
-    d->makerAddress = address;
+    d->settings.makerAddress = address;
 }
 
 void vxForms::Refresh(bool force)
@@ -330,76 +299,33 @@ void vxForms::Refresh(bool force)
 
 int vxForms::FormMenuAdd(const QString &caption, bool addSeparator, bool enabled, bool checked, bool visible)
 {
-    int id = d->items.rbegin()->first + 1;
-    if (addSeparator)
-        d->addItem(id++, QStringLiteral("-"));
-    QAction *action = d->addItem(id, caption);
-    action->setEnabled(enabled);
-    action->setCheckable(true);
-    action->setChecked(checked);
-    action->setVisible(visible);
-    return id;
+    return d->menu.add(caption, addSeparator, enabled, checked, visible);
 }
 
 void vxForms::ModifyAddedMenu(int id, const QString &caption, bool enabled, bool checked, bool visible)
 {
-    QAction *action = d->item(id);
-    if (id <= 8 || !action)
-        return;
-    if (!caption.isEmpty())
-        action->setText(caption);
-    action->setEnabled(enabled);
-    action->setCheckable(true);
-    action->setChecked(checked);
-    action->setVisible(visible);
+    d->menu.modifyAdded(id, caption, enabled, checked, visible);
 }
 
 void vxForms::FormMenuRemove(int id)
 {
-    QAction *action = d->item(id);
-    if (id <= 8 || !action)
-        return;
-    const bool wasLast = id == d->items.rbegin()->first;
-    d->items.erase(id);
-    delete action;
-    if (!wasLast)
-        return;
-    const auto last = d->items.rbegin();
-    if (last->first > 8 && last->second->isSeparator()) {
-        delete last->second;
-        d->items.erase(last->first);
-    }
+    d->menu.removeAdded(id);
 }
 
 QVariant vxForms::GetMenuItemValue(int id, int property) const
 {
-    const QAction *action = d->item(id);
-    if (!action)
-        return {};
-    switch (property) {
-    case 0:
-        return action->isSeparator() ? QStringLiteral("-") : action->text();
-    case 1:
-        return action->isEnabled();
-    case 2:
-        return action->isChecked();
-    case 3:
-        return action->isVisible();
-    default:
-        return {};
-    }
+    return d->menu.value(id, property);
 }
 
 void vxForms::SetvxFormsMenuCaption(int id, const QString &caption)
 {
     if (caption.isEmpty() || id < 0 || id > 8 || id == 5 || id == 7)
         return;
-    d->menuCaptions[id] = caption;
-    d->item(id)->setText(id == 6 ? caption + AltF4Suffix : caption);
+    d->menu.setCaption(id, caption);
     if (id == 3)
-        d->scene.buttons[MinBtn].toolTip = caption;
+        d->scene().buttons[MinBtn].toolTip = caption;
     if (id == 6)
-        d->scene.buttons[CloseBtn].toolTip = caption;
+        d->scene().buttons[CloseBtn].toolTip = caption;
 }
 
 void vxForms::SetAlwaysOnTop(bool value)
@@ -429,7 +355,7 @@ bool vxForms::Initialized() const
 }
 int vxForms::ResizeMode() const
 {
-    return d->resizeMode;
+    return d->grips.mode();
 }
 QRect vxForms::RestoreRect() const
 {
@@ -439,30 +365,35 @@ QRect vxForms::RestoreRect() const
 QRect vxForms::captionButtonRect(int index) const
 {
     d->syncScene();
-    if (index < 0 || index > 2 || !d->scene.buttons[index].shown)
+    if (index < 0 || index > 2 || !d->scene().buttons[index].shown)
         return {};
-    const CaptionButton &b = d->scene.buttons[index];
+    const CaptionButton &b = d->scene().buttons[index];
     return QRect(b.left, b.top, b.width, b.height);
 }
 
 QMenu *vxForms::SysMnu() const
 {
-    return d->menu;
+    return d->menu.menu();
 }
 QAction *vxForms::MnuSyst(int index) const
 {
-    return d->item(index);
+    return d->menu.item(index);
 }
 
 void vxForms::paintEvent(QPaintEvent *)
 {
+    // Moved to a screen of another pixel density: draw everything again at the new density.
+    if (d->painter.stale()) {
+        d->DrawTitleBarInitial();
+        d->repaintOnResize();
+    }
     QPainter painter(this);
-    painter.drawImage(0, 0, d->canvas);
+    d->painter.paint(painter);
 }
 
 void vxForms::resizeEvent(QResizeEvent *)
 {
-    if (d->picture.isNull())
+    if (!d->painter.hasPicture())
         d->DrawTitleBarInitial();
     d->repaintOnResize();
 }
@@ -471,17 +402,18 @@ void vxForms::mousePressEvent(QMouseEvent *event)
 {
     d->guard(QStringLiteral("UserControl_MouseDown"), [&] {
         const QPoint at = event->position().toPoint();
-        d->endKeyboardMove();
+        d->drag.endKeyboardMove(*this);
         d->form().unsetCursor();
         d->lastMouseButton = buttonCode(event->button());
         d->inTitleBar = at.y() < d->titleHeight();
         d->syncScene();
-        d->hotButton = HitTestCaptionBtn(d->scene, at.x(), at.y());
+        d->hotButton = HitTestCaptionBtn(d->scene(), at.x(), at.y());
         if (event->button() == Qt::LeftButton) {
+            d->drag.press(event->globalPosition().toPoint(), d->form().pos());
             if (d->hotButton != -1) {
                 d->DrawCaptionBtns(ButtonState::Pressed, d->barDark, d->hotButton);
                 d->pressedButton = d->hotButton;
-            } else if (at.y() < d->titleHeight() && at.x() > 2 && at.x() < d->iconSize + 8) {
+            } else if (at.y() < d->titleHeight() && at.x() > 2 && at.x() < d->settings.iconSize + 8) {
                 d->popUpMenu(QPoint(3, d->titleHeight()));
             }
         }
@@ -501,11 +433,11 @@ void vxForms::mouseReleaseEvent(QMouseEvent *event)
 {
     d->guard(QStringLiteral("UserControl_MouseUp"), [&] {
         const QPoint at = event->position().toPoint();
-        d->resizeMode = 0;
-        d->manualDrag = false;
+        d->grips.release();
+        d->drag.release();
         Q_EMIT MouseUp(buttonCode(event->button()), shiftCode(event->modifiers()), at.x(), at.y());
         d->syncScene();
-        const int over = HitTestCaptionBtn(d->scene, at.x(), at.y());
+        const int over = HitTestCaptionBtn(d->scene(), at.x(), at.y());
         const int pressed = d->pressedButton;
         d->pressedButton = -1;
         if (event->button() == Qt::LeftButton && over != -1) {
@@ -520,7 +452,7 @@ void vxForms::mouseReleaseEvent(QMouseEvent *event)
             } else {
                 d->DrawCaptionBtns(ButtonState::Normal, d->barDark, MinBtn);
                 d->lastHotButton = -1;
-                d->form().showMinimized();
+                d->minimizeForm();
             }
         } else if (event->button() == Qt::RightButton && at.y() < d->titleHeight()
             && !d->inButtonStrip(at.x())) {
@@ -533,7 +465,7 @@ void vxForms::mouseReleaseEvent(QMouseEvent *event)
 void vxForms::mouseDoubleClickEvent(QMouseEvent *)
 {
     d->guard(QStringLiteral("UserControl_DblClick"), [&] {
-        if (d->maxButton && d->lastMouseButton == LeftButton && d->inTitleBar)
+        if (d->settings.maxButton && d->lastMouseButton == LeftButton && d->inTitleBar)
             d->vxWindowState(false);
         Q_EMIT DblClick();
         d->lastMouseButton = 0;
@@ -555,7 +487,7 @@ bool vxForms::eventFilter(QObject *watched, QEvent *event)
             return d->altF4(static_cast<QKeyEvent *>(event));
         return false;
     }
-    if (watched == d->gripRight || watched == d->gripBottom)
+    if (d->grips.isGrip(watched))
         return d->gripEvent(static_cast<QWidget *>(watched), event);
     return false;
 }

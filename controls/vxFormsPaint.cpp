@@ -3,7 +3,6 @@
 #include <Desktop.h>
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
-#include <QPainter>
 
 namespace controls {
 
@@ -18,12 +17,12 @@ ThemePair vxForms::Impl::GetGradientColor()
 
 void vxForms::Impl::SetThemeColor()
 {
-    if (themeColor == SystemTheme)
+    if (settings.themeColor == SystemTheme)
         pair = GetGradientColor();
-    else if (themeColor == CustomTheme)
-        pair = { platform::translateColor(colorFrom), platform::translateColor(colorTo) };
+    else if (settings.themeColor == CustomTheme)
+        pair = { platform::translateColor(settings.colorFrom), platform::translateColor(settings.colorTo) };
     else
-        pair = SetDefaultThemeColor(themeColor);
+        pair = SetDefaultThemeColor(settings.themeColor);
     pairSet = true;
     const ThemePair painting = paintingColours(pair, isActive);
     barDark = painting.dark;
@@ -32,11 +31,11 @@ void vxForms::Impl::SetThemeColor()
 
 Colour vxForms::Impl::backgroundByStyle() const
 {
-    switch (backColorStyle) {
+    switch (settings.backColorStyle) {
     case 1:
         return barLight;
     case 2:
-        return platform::translateColor(customBackColor);
+        return platform::translateColor(settings.customBackColor);
     default:
         return platform::translateColor(platform::systemColor(platform::COLOR_BTNFACE));
     }
@@ -44,29 +43,29 @@ Colour vxForms::Impl::backgroundByStyle() const
 
 void vxForms::Impl::syncScene()
 {
-    scene.width = q->width();
-    scene.height = q->height();
-    scene.style = style;
-    scene.titleHeight = titleHeight();
-    scene.barDark = barDark;
-    scene.barLight = barLight;
-    scene.background = background;
-    scene.titleBarShadow = titleBarShadow;
-    scene.iconSize = iconSize;
-    scene.maximized = runTime && maximized();
-    scene.captionText = captionText;
-    scene.font = captionFont;
+    TitleBarScene &s = scene();
+    s.width = q->width();
+    s.height = q->height();
+    s.style = settings.style;
+    s.titleHeight = titleHeight();
+    s.barDark = barDark;
+    s.barLight = barLight;
+    s.background = background;
+    s.titleBarShadow = settings.titleBarShadow;
+    s.iconSize = settings.iconSize;
+    s.maximized = runTime && maximized();
+    s.captionText = captionText;
+    s.font = painter.captionFont();
     for (int i = 0; i < 3; ++i)
-        scene.buttons[i].shown = i == CloseBtn ? closeButton : i == MaxBtn ? maxButton : minButton;
-    placeCaptionButtons(scene);
+        s.buttons[i].shown = i == CloseBtn ? settings.closeButton
+            : i == MaxBtn                  ? settings.maxButton
+                                           : settings.minButton;
+    placeCaptionButtons(s);
 }
 
 void vxForms::Impl::TitleBarHeightSetup()
 {
-    // Only the caption is bold: the frame's own font would pass on to its content.
-    captionFont = host ? host->font() : q->font();
-    captionFont.setBold(true);
-    baseTitleHeight = BaseTitleHeight(captionFont, iconSize);
+    painter.setUpHeight(host ? host->font() : q->font(), settings.iconSize);
 }
 
 void vxForms::Impl::DrawTitleBarInitial()
@@ -76,19 +75,14 @@ void vxForms::Impl::DrawTitleBarInitial()
         [this] {
             const QIcon icon = form().windowIcon();
             syncScene();
-            scene.icon = icon.isNull() ? QPixmap() : icon.pixmap(iconSize, iconSize);
-            scene.barStart = scene.icon.isNull() ? 0 : q->width() - 1;
-            controls::DrawTitleBarInitial(picture, scene);
+            painter.drawInitial(icon);
         },
         true);
 }
 
 void vxForms::Impl::clearSurface()
 {
-    canvas = QImage(std::max(q->width(), 1), std::max(q->height(), 1), QImage::Format_RGB32);
-    canvas.fill(platform::toQColor(background));
-    QPainter dc(&canvas);
-    dc.drawImage(0, 0, picture);
+    painter.clear(background);
 }
 
 void vxForms::Impl::DrawTitleBar()
@@ -100,10 +94,8 @@ void vxForms::Impl::DrawTitleBar()
             if (runTime && !caption.isEmpty() && caption != captionText)
                 captionText = caption;
             syncScene();
-            QPainter dc(&canvas);
-            controls::DrawTitleBar(dc, scene);
+            painter.drawTitleBar();
             resetHotButtons();
-            q->update();
         },
         true);
 }
@@ -120,9 +112,7 @@ void vxForms::Impl::DrawCaptionBtns(ButtonState state, Colour glyphColour, int i
     guard(QStringLiteral("DrawCaptionBtns"), [&] {
         if (index < -1 || index > 2)
             throw ControlError { 9, QStringLiteral("Subscript out of range") };
-        QPainter dc(&canvas);
-        controls::DrawCaptionBtns(dc, scene, state, glyphColour, index);
-        q->update();
+        painter.drawCaptionButtons(state, glyphColour, index);
     });
 }
 
@@ -135,7 +125,7 @@ void vxForms::Impl::PaintCaptionBtns(int index)
             return;
         }
         for (int i = 0; i < 3; ++i)
-            if (scene.buttons[i].shown)
+            if (scene().buttons[i].shown)
                 DrawCaptionBtns(i == index ? ButtonState::Hot : ButtonState::Normal, barDark, i);
     });
 }
@@ -144,7 +134,7 @@ void vxForms::Impl::repaintOnResize()
 {
     guard(QStringLiteral("UserControl_Resize"), [this] {
         clearSurface();
-        if (changeAllBackgrounds)
+        if (settings.changeAllBackgrounds)
             ApplyBackgroundToControls(background);
         DrawTitleBar();
         Q_EMIT q->ReSize();
@@ -156,7 +146,7 @@ void vxForms::Impl::Refresh(bool force)
 {
     guard(QStringLiteral("Refresh"), [&] {
         background = backgroundByStyle();
-        if (force || changeAllBackgrounds)
+        if (force || settings.changeAllBackgrounds)
             ApplyBackgroundToControls(background);
         DrawTitleBarInitial();
         repaintOnResize();

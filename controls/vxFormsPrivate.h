@@ -3,130 +3,77 @@
 // The frame's private state and routines, shared by its source files.
 
 #include "ErrorLog.h"
+#include "FrameSettings.h"
 #include "FrameSubclasser.h"
 #include "InputCodes.h"
-#include "TitleBar.h"
+#include "ResizeGrips.h"
+#include "SystemMenu.h"
+#include "TitleBarPainter.h"
+#include "WindowDrag.h"
 #include "vxForms.h"
 
-#include <QImage>
-#include <QMenu>
 #include <QPointer>
-#include <array>
 #include <functional>
-#include <map>
 
 class QKeyEvent;
 
 namespace controls {
 
-using platform::OLE_COLOR;
-
 inline const QString ModuleName = QStringLiteral("vxForms");
-inline const QString AltF4Suffix = QStringLiteral("            Alt+F4");
-inline const std::array<QString, 9> MenuItemCaptions { QStringLiteral("还原(&R)"), QStringLiteral("移动(&M)"),
-    QStringLiteral("总在最前面"), QStringLiteral("最小化(&X)"), QStringLiteral("最大化(&N)"),
-    QStringLiteral("-"), QStringLiteral("关闭(&C)"), QStringLiteral("-"), QStringLiteral("关于本软件") };
-inline const QString DefaultMakerAddress = QStringLiteral("http://www.morlenta.com");
 
-// Pointer shapes, numbered as the resize modes that take them.
-enum Pointer { DefaultPointer = 0, SizeNS = 7, SizeNWSE = 8, SizeWE = 9 };
-
-inline Qt::CursorShape cursorOf(int pointer)
-{
-    switch (pointer) {
-    case SizeNS:
-        return Qt::SizeVerCursor;
-    case SizeNWSE:
-        return Qt::SizeFDiagCursor;
-    case SizeWE:
-        return Qt::SizeHorCursor;
-    default:
-        return Qt::ArrowCursor;
-    }
-}
-
+// The frame's state and the routines that tie its parts together: the system menu, the
+// painter, the grips and the title-bar drag each keep their own.
 struct vxForms::Impl : SubclassOwner
 {
-    Impl(vxForms *frame, QWidget *hostForm)
-        : q(frame)
-        , host(hostForm)
-        , menu(new QMenu(QStringLiteral("Menu"), frame))
-    {
-    }
+    Impl(vxForms *frame, QWidget *hostForm);
 
     vxForms *q;
     QPointer<QWidget> host;
+    FrameSettings settings;
 
-    // Properties, as a new instance has them.
-    int themeColor = 0;
-    int style = 0;
-    int backColorStyle = 0;
-    int borderStyle = 1;
-    bool closeButton = true;
-    bool maxButton = true;
-    bool minButton = true;
-    int windowState = 0;
-    OLE_COLOR customBackColor = platform::systemColor(platform::COLOR_BTNFACE);
-    OLE_COLOR colorFrom = 0x404080;
-    OLE_COLOR colorTo = 0xC0E0FF;
-    int iconSize = 16;
-    bool changeAllBackgrounds = false;
-    bool titleBarShadow = true;
-    QString makerAddress = DefaultMakerAddress;
+    SystemMenu menu;
+    TitleBarPainter painter;
+    ResizeGrips grips;
+    WindowDrag drag;
 
-    // Instance state.
     QString captionText;
-    QFont captionFont;
-    int baseTitleHeight = 31;
     ThemePair pair { Black, Black };
     bool pairSet = false;
     Colour barDark = Black;
     Colour barLight = Black;
     Colour background = White;
-    TitleBarScene scene;
+
     int hotButton = -1;
     int lastHotButton = -1;
     int pressedButton = -1;
     bool inTitleBar = false;
     int lastMouseButton = 0;
-    int resizeMode = 0;
     QRect restoreRect;
+
     bool runTime = false;
     bool initialized = false;
     bool isActive = false;
-    bool gripsCreated = false;
     bool tracking = false;
     bool canMove = true;
     bool tallStyleShift = false;
-    bool keyboardMove = false;
-    bool manualDrag = false;
-    QPoint dragOffset;
-    std::array<QString, 9> menuCaptions = MenuItemCaptions;
-    QMenu *menu;
-    std::map<int, QAction *> items;
-    QPointer<QWidget> gripRight;
-    QPointer<QWidget> gripBottom;
-    QImage picture;
-    QImage canvas;
+
     FrameSubclasser subclasser { *this };
     HWND frameWindow = 0;
     HWND hostWindow = 0;
 
-    int titleHeight() const { return titleHeightFor(style, baseTitleHeight); }
-    bool maximized() const { return windowState == 2; }
+    int titleHeight() const { return titleHeightFor(settings.style, painter.baseTitleHeight()); }
+    bool maximized() const { return settings.windowState == 2; }
+    TitleBarScene &scene() { return painter.scene(); }
 
     // Runs one routine, trapping its failures into the error log.
     void guard(const QString &routine, const std::function<void()> &body, bool ignoreHostMissing = false);
     QWidget &form() const;
 
-    // --- colours ---------------------------------------------------------------------
+    // --- colours and painting (vxFormsPaint.cpp) ---------------------------------------
 
     ThemePair GetGradientColor();
     void SetThemeColor();
     Colour backgroundByStyle() const;
-
-    // --- drawing ---------------------------------------------------------------------
-
     void syncScene();
     void TitleBarHeightSetup();
     void DrawTitleBarInitial();
@@ -138,69 +85,44 @@ struct vxForms::Impl : SubclassOwner
     void repaintOnResize();
     void Refresh(bool force);
     void ApplyBackgroundToControls(Colour colour);
-
     // The host's controls, not the parts Qt builds them from: a scroll area's viewport and
     // scroll bars stay as they are.
     void recolour(QWidget &parent, const QColor &colour);
 
-    // --- caption buttons, menu -------------------------------------------------------
+    // --- menu, window states, content, messages (vxFormsWindow.cpp) ---------------------
 
-    QAction *item(int index) const;
-    QAction *addItem(int index, const QString &caption);
-    void SetMenuCaptions();
     void CaptionBtnSetup();
     void BorderStyleSetup();
     void MnuSyst_Click(int index);
     void popUpMenu(QPoint at);
     void closeForm();
-
-    // --- window states and geometry ----------------------------------------------------
-
+    void minimizeForm();
     QRect formRectTwips() const;
     void fillForm();
-    void setMaximizedItems(bool isMaximized);
     void vxWindowState(bool apply);
     void MaximizeToWorkArea();
     void SetAlwaysOnTop(bool value);
     void StartKeyboardMove();
-    void endKeyboardMove();
-
-    // --- content placement -----------------------------------------------------------
-
     QList<QWidget *> contents() const;
-
     // How far the contained controls must move down so that the topmost one sits at line.
     int ContentOffset(int line) const;
     void shiftContents(int offset);
     void placeContents();
-
-    // --- grips -------------------------------------------------------------------------
-
-    QWidget *makeGrip(const char *name);
-    void createGrips();
-    void placeGrips();
-    int gripPointerAt(const QWidget *grip, QPoint at) const;
-    void setGripPointer(QWidget *grip, int pointer);
-    void resetGripPointers();
-    bool gripEvent(QWidget *grip, QEvent *event);
-
-    // --- mouse -------------------------------------------------------------------------
-
-    void frameMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint at, QPoint global);
-    void drawHot(int index, ButtonState state);
-    bool inButtonStrip(int x) const;
-    void resizeTo(QPoint at);
-    void startDrag(QPoint global);
-
-    // --- messages ------------------------------------------------------------------------
-
     QString subclassClassName() const override { return ModuleName; }
-
     void subclassFailure(const QString &routine, const QString &description) override;
     void SubclassCallback(int, bool before, bool &handled, LRESULT &, HWND hWnd, UINT msg, WPARAM wParam,
         LPARAM, std::int32_t &) override;
     void FrameWindowMessage(HWND hWnd, UINT msg, WPARAM wParam);
     bool altF4(const QKeyEvent *key);
+
+    // --- mouse and grips (vxFormsMouse.cpp) ----------------------------------------------
+
+    void createGrips();
+    void placeGrips();
+    bool gripEvent(QWidget *grip, QEvent *event);
+    void frameMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, QPoint at, QPoint global);
+    void drawHot(int index, ButtonState state);
+    bool inButtonStrip(int x) const;
 };
 
 } // namespace controls

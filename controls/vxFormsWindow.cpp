@@ -1,54 +1,23 @@
+#include "HostWindow.h"
 #include "vxFormsPrivate.h"
 
 #include <Desktop.h>
 #include <MessageBox.h>
 #include <QAction>
-#include <QCursor>
+#include <QMenu>
 #include <QKeyEvent>
 #include <Twips.h>
 #include <WindowMessages.h>
 
 namespace controls {
 
-QAction *vxForms::Impl::item(int index) const
-{
-    const auto it = items.find(index);
-    return it == items.end() ? nullptr : it->second;
-}
-
-QAction *vxForms::Impl::addItem(int index, const QString &caption)
-{
-    auto *action = new QAction(caption, menu);
-    action->setSeparator(caption == QLatin1String("-"));
-    menu->addAction(action);
-    items[index] = action;
-    QObject::connect(action, &QAction::triggered, q, [this, index, action] {
-        // The click acts on the check mark as it was; the action must not flip it itself.
-        if (action->isCheckable())
-            action->setChecked(!action->isChecked());
-        MnuSyst_Click(index);
-    });
-    return action;
-}
-
-void vxForms::Impl::SetMenuCaptions()
-{
-    // Always the Chinese captions: our users read Chinese, whatever the locale says.
-    menuCaptions = MenuItemCaptions;
-}
-
 void vxForms::Impl::CaptionBtnSetup()
 {
     guard(QStringLiteral("CaptionBtnSetup"), [this] {
         syncScene();
-        for (int i : { 0, 1, 2, 3, 4, 8 })
-            item(i)->setText(menuCaptions[i]);
-        item(6)->setText(menuCaptions[6] + AltF4Suffix);
-        scene.buttons[MinBtn].toolTip = item(3)->text().left(3);
-        scene.buttons[CloseBtn].toolTip = menuCaptions[6].left(2);
-        item(3)->setVisible(minButton);
-        for (int i : { 4, 0, 2 })
-            item(i)->setVisible(maxButton);
+        menu.applyCaptions(settings.minButton, settings.maxButton);
+        scene().buttons[MinBtn].toolTip = menu.item(3)->text().left(3);
+        scene().buttons[CloseBtn].toolTip = menu.caption(6).left(2);
     });
 }
 
@@ -56,8 +25,8 @@ void vxForms::Impl::BorderStyleSetup()
 {
     guard(QStringLiteral("BorderStyleSetup"), [this] {
         if (maximized())
-            item(0)->setEnabled(maxButton);
-        item(6)->setEnabled(closeButton);
+            menu.item(0)->setEnabled(settings.maxButton);
+        menu.item(6)->setEnabled(settings.closeButton);
         CaptionBtnSetup();
         DrawTitleBarInitial();
         if (runTime) {
@@ -79,23 +48,23 @@ void vxForms::Impl::MnuSyst_Click(int index)
             StartKeyboardMove();
             break;
         case 2:
-            q->SetAlwaysOnTop(!item(2)->isChecked());
+            q->SetAlwaysOnTop(!menu.item(2)->isChecked());
             break;
         case 3:
             if (lastHotButton >= 0)
                 DrawCaptionBtns(ButtonState::Normal, barDark, lastHotButton);
             lastHotButton = -1;
-            form().showMinimized();
+            minimizeForm();
             break;
         case 6:
             closeForm();
             break;
         case 8:
             platform::messageBox({ q, QMessageBox::Information, QStringLiteral("提示"),
-                QStringLiteral("Morlenta：") + makerAddress });
+                QStringLiteral("Morlenta：") + settings.makerAddress });
             break;
         default:
-            if (QAction *action = item(index))
+            if (QAction *action = menu.item(index))
                 Q_EMIT q->MenuItemSelected(index, action->text());
             break;
         }
@@ -104,14 +73,19 @@ void vxForms::Impl::MnuSyst_Click(int index)
 
 void vxForms::Impl::popUpMenu(QPoint at)
 {
-    menu->setDefaultAction(item(6));
-    menu->popup(q->mapToGlobal(at));
+    menu.popUp(q->mapToGlobal(at));
 }
 
 void vxForms::Impl::closeForm()
 {
     initialized = false;
     form().close();
+}
+
+void vxForms::Impl::minimizeForm()
+{
+    QWidget &f = form();
+    f.showMinimized();
 }
 
 QRect vxForms::Impl::formRectTwips() const
@@ -127,30 +101,23 @@ void vxForms::Impl::fillForm()
         q->setGeometry(0, 0, host->width(), host->height());
 }
 
-void vxForms::Impl::setMaximizedItems(bool isMaximized)
-{
-    item(0)->setEnabled(isMaximized);
-    for (int i : { 1, 2, 4 })
-        item(i)->setEnabled(!isMaximized);
-}
-
 void vxForms::Impl::vxWindowState(bool apply)
 {
     guard(QStringLiteral("vxWindowState"), [&] {
         QWidget &f = form();
-        if (windowState == 1) {
+        if (settings.windowState == 1) {
             lastHotButton = -1;
-            f.showMinimized();
+            minimizeForm();
             return;
         }
-        const bool toMaximized = apply ? windowState == 2 : windowState == 0;
+        const bool toMaximized = apply ? settings.windowState == 2 : settings.windowState == 0;
         if (toMaximized) {
-            windowState = 2;
-            setMaximizedItems(true);
+            settings.windowState = 2;
+            menu.setMaximizedItems(true);
             MaximizeToWorkArea();
         } else {
-            windowState = 0;
-            setMaximizedItems(false);
+            settings.windowState = 0;
+            menu.setMaximizedItems(false);
             const QRect r = platform::rectFromTwips(
                 restoreRect.x(), restoreRect.y(), restoreRect.width(), restoreRect.height());
             if (f.isWindow() && f.property("StartUpPosition").toInt() == 2) {
@@ -184,45 +151,22 @@ void vxForms::Impl::SetAlwaysOnTop(bool value)
 {
     guard(QStringLiteral("SetAlwaysOnTop"), [&] {
         QWidget &f = form();
-        if (f.isWindow()) {
-            const QRect geometry = f.geometry();
-            const bool shown = f.isVisible();
-            f.setWindowFlag(Qt::WindowStaysOnTopHint, value);
-            // A change of window flags hides the window; bring it back where it was.
-            if (shown) {
-                f.setGeometry(geometry);
-                f.show();
-            }
-        }
-        item(2)->setCheckable(true);
-        item(2)->setChecked(value);
+        if (f.isWindow())
+            setStaysOnTop(f, value);
+        menu.setAlwaysOnTopMark(value);
     });
 }
 
 void vxForms::Impl::StartKeyboardMove()
 {
-    guard(QStringLiteral("StartKeyboardMove"), [this] {
-        QWidget &f = form();
-        q->grabMouse();
-        QCursor::setPos(f.mapToGlobal(QPoint(f.width() / 2, platform::pixelsFromTwips(240))));
-        f.setCursor(Qt::SizeAllCursor);
-        keyboardMove = true;
-    });
-}
-
-void vxForms::Impl::endKeyboardMove()
-{
-    if (!keyboardMove)
-        return;
-    keyboardMove = false;
-    q->releaseMouse();
+    guard(QStringLiteral("StartKeyboardMove"), [this] { drag.startKeyboardMove(form(), *q); });
 }
 
 QList<QWidget *> vxForms::Impl::contents() const
 {
     QList<QWidget *> list;
     for (QObject *child : q->children())
-        if (auto *w = qobject_cast<QWidget *>(child); w && !w->isWindow() && w != menu)
+        if (auto *w = qobject_cast<QWidget *>(child); w && !w->isWindow() && w != static_cast<QWidget *>(menu.menu()))
             list.append(w);
     return list;
 }
@@ -244,7 +188,7 @@ void vxForms::Impl::shiftContents(int offset)
     if (maximized())
         restoreRect.setHeight(restoreRect.height() + platform::twipsFromPixels(offset));
     else
-        f.resize(f.width(), f.height() + offset);
+        setHostHeight(f, f.height() + offset);
     for (QWidget *w : contents())
         w->move(w->x(), w->y() + offset);
 }
@@ -267,7 +211,8 @@ void vxForms::Impl::SubclassCallback(
 {
     if (!before)
         FrameWindowMessage(hWnd, msg, wParam);
-    else if (msg == platform::WM_SYSCOMMAND && (wParam & 0xFFF0) == platform::SC_CLOSE && !closeButton)
+    else if (msg == platform::WM_SYSCOMMAND && (wParam & 0xFFF0) == platform::SC_CLOSE
+        && !settings.closeButton)
         // Without a close button the window system's close is refused, not merely ignored.
         handled = true;
 }
@@ -288,8 +233,8 @@ void vxForms::Impl::FrameWindowMessage(HWND hWnd, UINT msg, WPARAM wParam)
         }
         switch (msg) {
         case platform::WM_MOVE:
-            if (maximized() && !gripsCreated && maxButton) {
-                setMaximizedItems(true);
+            if (maximized() && !grips.created() && settings.maxButton) {
+                menu.setMaximizedItems(true);
                 MaximizeToWorkArea();
                 fillForm();
             }
@@ -307,11 +252,11 @@ void vxForms::Impl::FrameWindowMessage(HWND hWnd, UINT msg, WPARAM wParam)
             break;
         case platform::WM_SETCURSOR:
             fillForm();
-            if (windowState == 0)
+            if (settings.windowState == 0)
                 restoreRect = formRectTwips();
             break;
         case platform::WM_SYSCOMMAND:
-            if ((wParam & 0xFFF0) == platform::SC_CLOSE && closeButton)
+            if ((wParam & 0xFFF0) == platform::SC_CLOSE && settings.closeButton)
                 closeForm();
             break;
         default:
@@ -324,7 +269,7 @@ bool vxForms::Impl::altF4(const QKeyEvent *key)
 {
     if (key->key() != Qt::Key_F4 || !(key->modifiers() & Qt::AltModifier))
         return false;
-    if (closeButton)
+    if (settings.closeButton)
         closeForm();
     return true;
 }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -232,15 +233,24 @@ TEST_F(Frame, GripsResizeWithinTheFloor)
     QTest::mouseRelease(right, Qt::LeftButton, {}, QPoint(1, 5));
 }
 
-TEST_F(Frame, TitleBarDragMovesTheWindow)
+TEST_F(Frame, TitleBarDragMovesTheWindowByTheWholeDragAndStopsAtTheRelease)
 {
     load();
     const QPoint start = host->pos();
+    const QPoint pressed = frame->mapToGlobal(QPoint(110, 12));
+    // The pointer's path on the screen; the frame's own coordinates move with the window.
+    const auto moveTo = [this](QPoint global, Qt::MouseButtons buttons) {
+        QMouseEvent move(QEvent::MouseMove, frame->mapFromGlobal(global), global, Qt::NoButton, buttons, {});
+        QCoreApplication::sendEvent(frame, &move);
+    };
     QTest::mousePress(frame, Qt::LeftButton, {}, QPoint(110, 12));
-    QTest::mouseMove(frame, QPoint(112, 14));
-    QTest::mouseMove(frame, QPoint(162, 42));
-    QTest::mouseRelease(frame, Qt::LeftButton, {}, QPoint(162, 42));
-    EXPECT_EQ(host->pos(), start + QPoint(50, 28));
+    moveTo(pressed + QPoint(2, 2), Qt::LeftButton);
+    EXPECT_EQ(host->pos(), start + QPoint(2, 2)) << "the first step counts";
+    moveTo(pressed + QPoint(100, 60), Qt::LeftButton);
+    QTest::mouseRelease(frame, Qt::LeftButton, {}, frame->mapFromGlobal(pressed + QPoint(100, 60)));
+    EXPECT_EQ(host->pos(), start + QPoint(100, 60));
+    moveTo(pressed + QPoint(150, 90), Qt::NoButton);
+    EXPECT_EQ(host->pos(), start + QPoint(100, 60)) << "the window stays after the release";
 }
 
 TEST_F(Frame, AlwaysOnTopToggles)
