@@ -18,3 +18,13 @@ function(speakdesk_test name)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
+
+# Runs a test program's tests also on the two X displays scripts/test starts: one with a window
+# manager (openbox) and one bare. Tests on one display run one at a time: they move the pointer
+# and take the focus.
+function(speakdesk_test_on_displays name)
+  foreach(display wm bare)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 TEST_SUFFIX ".${display}"
+      PROPERTIES ENVIRONMENT "SPEAKDESK_TEST_DISPLAY=${display}" RESOURCE_LOCK "display-${display}")
+  endforeach()
+endfunction()

@@ -434,6 +434,9 @@ void vxForms::mouseReleaseEvent(QMouseEvent *event)
     d->guard(QStringLiteral("UserControl_MouseUp"), [&] {
         const QPoint at = event->position().toPoint();
         d->grips.release();
+        // The window ends where the pointer was let go, also when the last move did not come.
+        if (d->drag.followingMouse())
+            d->drag.drag(d->form(), *this, event->globalPosition().toPoint());
         d->drag.release();
         Q_EMIT MouseUp(buttonCode(event->button()), shiftCode(event->modifiers()), at.x(), at.y());
         d->syncScene();

@@ -4,8 +4,8 @@
 #include <Desktop.h>
 #include <MessageBox.h>
 #include <QAction>
-#include <QMenu>
 #include <QKeyEvent>
+#include <QMenu>
 #include <Twips.h>
 #include <WindowMessages.h>
 
@@ -85,7 +85,9 @@ void vxForms::Impl::closeForm()
 void vxForms::Impl::minimizeForm()
 {
     QWidget &f = form();
-    f.showMinimized();
+    // Without a window manager the window would stay in sight while Qt took it for minimized.
+    if (platform::windowSystemCanMinimize())
+        f.showMinimized();
 }
 
 QRect vxForms::Impl::formRectTwips() const
@@ -166,7 +168,8 @@ QList<QWidget *> vxForms::Impl::contents() const
 {
     QList<QWidget *> list;
     for (QObject *child : q->children())
-        if (auto *w = qobject_cast<QWidget *>(child); w && !w->isWindow() && w != static_cast<QWidget *>(menu.menu()))
+        if (auto *w = qobject_cast<QWidget *>(child);
+            w && !w->isWindow() && w != static_cast<QWidget *>(menu.menu()))
             list.append(w);
     return list;
 }

@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <memory>
+#include <xcb/xcb.h>
 
 namespace platform {
 namespace {
@@ -25,6 +27,38 @@ QRect screenRect(const QWidget *widget)
 {
     QScreen *screen = screenOf(widget);
     return screen ? screen->geometry() : QRect();
+}
+
+namespace {
+
+// The window a running window manager names on the root window (EWMH), or none.
+xcb_window_t supportingWindowManager(xcb_connection_t *connection, xcb_window_t root)
+{
+    static constexpr char name[] = "_NET_SUPPORTING_WM_CHECK";
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&free)> atom(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof name - 1, name), nullptr),
+        free);
+    if (!atom || atom->atom == XCB_ATOM_NONE)
+        return XCB_WINDOW_NONE;
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&free)> property(
+        xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr),
+        free);
+    if (!property || xcb_get_property_value_length(property.get()) < int(sizeof(xcb_window_t)))
+        return XCB_WINDOW_NONE;
+    return *static_cast<const xcb_window_t *>(xcb_get_property_value(property.get()));
+}
+
+} // namespace
+
+bool windowSystemCanMinimize()
+{
+    const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection())
+        return true;
+    xcb_connection_t *connection = x11->connection();
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    return screen && supportingWindowManager(connection, screen->root) != XCB_WINDOW_NONE;
 }
 
 } // namespace platform

@@ -12,6 +12,9 @@ namespace platform {
 QRect desktopWorkArea(const QWidget *widget = nullptr);
 // The whole screen of the widget, or the primary screen; in pixels.
 QRect screenRect(const QWidget *widget = nullptr);
+// Whether the window system can minimize a window: not on an X display that no window
+// manager runs on (nothing would hide the window or show it again).
+bool windowSystemCanMinimize();
 
 } // namespace platform
 

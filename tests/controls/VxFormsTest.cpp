@@ -12,8 +12,10 @@
 #include <QSignalSpy>
 #include <QSpontaneKeyEvent>
 #include <QTest>
+#include <QWindow>
 #include <TitleBar.h>
 #include <WindowMessages.h>
+#include <XDesktop.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vxForms.h>
@@ -33,6 +35,14 @@ const QVariantMap ReaderSettings { { "Style", 5 }, { "ColorFrom", "&HC0C0FF" }, 
     { "MaxButton", "False" }, { "CustomBackColor", "&HEDE9EB" } };
 const QVariantMap UpdaterSettings { { "ThemeColor", 0 }, { "MaxButton", "False" }, { "MinButton", "False" },
     { "CustomBackColor", "&HD8E9EC" } };
+
+// A mouse move the widget receives at once, on every platform (on X, QTest::mouseMove moves
+// the real pointer and the move arrives later).
+void moveMouse(QWidget *widget, QPoint at, Qt::MouseButtons buttons = Qt::NoButton)
+{
+    QMouseEvent move(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, buttons, {});
+    QCoreApplication::sendEvent(widget, &move);
+}
 
 // A top-level host window wearing the frame.
 struct HostedFrame
@@ -132,13 +142,13 @@ TEST_F(Frame, HoverLightsButtonsAndLeaveRestoresThem)
     const QRect close = frame->captionButtonRect(CloseBtn);
     const auto frameLine = QPoint(close.left() + 1, close.top());
     const std::int32_t normal = pixel(frameLine);
-    QTest::mouseMove(frame, centre(CloseBtn));
+    moveMouse(frame, centre(CloseBtn));
     EXPECT_EQ(pixel(frameLine), darkShade(frame->BarDark()));
     EXPECT_EQ(frame->toolTip(), QStringLiteral("关闭"));
-    QTest::mouseMove(frame, centre(MaxBtn));
+    moveMouse(frame, centre(MaxBtn));
     EXPECT_EQ(pixel(frameLine), normal);
     EXPECT_EQ(frame->toolTip(), QStringLiteral("最大化"));
-    QTest::mouseMove(frame, centre(MinBtn));
+    moveMouse(frame, centre(MinBtn));
     EXPECT_EQ(frame->toolTip(), QStringLiteral("最小化"));
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(frame, &leave);
@@ -196,7 +206,7 @@ TEST_F(Frame, RightClickOpensMenuOnlyOffTheButtonStrip)
 TEST_F(Frame, GripsResizeWithinTheFloor)
 {
     load();
-    QTest::mouseMove(frame, QPoint(200, 150));
+    moveMouse(frame, QPoint(200, 150));
     auto *right = host->findChild<QWidget *>(QStringLiteral("m_picRight"));
     auto *bottom = host->findChild<QWidget *>(QStringLiteral("m_picBottom"));
     ASSERT_TRUE(right && bottom);
@@ -204,29 +214,29 @@ TEST_F(Frame, GripsResizeWithinTheFloor)
     EXPECT_EQ(right->geometry(), QRect(396, T + 9, 3, 300 - (T + 10)));
     EXPECT_EQ(bottom->geometry(), QRect(4, 296, 392, 3));
 
-    QTest::mouseMove(right, QPoint(1, 5));
+    moveMouse(right, QPoint(1, 5));
     EXPECT_EQ(right->cursor().shape(), Qt::SizeHorCursor);
     QTest::mousePress(right, Qt::LeftButton, {}, QPoint(1, 5));
     EXPECT_EQ(frame->ResizeMode(), 9);
-    QTest::mouseMove(right, QPoint(-150, 5));
+    moveMouse(right, QPoint(-150, 5), Qt::LeftButton);
     EXPECT_EQ(host->width(), 396 - 150 + 5);
-    QTest::mouseMove(right, QPoint(-600, 5));
+    moveMouse(right, QPoint(-600, 5), Qt::LeftButton);
     EXPECT_EQ(host->width(), 135);
     QTest::mouseRelease(right, Qt::LeftButton, {}, QPoint(-600, 5));
     EXPECT_EQ(frame->ResizeMode(), 0);
     EXPECT_EQ(frame->width(), 135);
 
-    QTest::mouseMove(bottom, QPoint(20, 1));
+    moveMouse(bottom, QPoint(20, 1));
     EXPECT_EQ(bottom->cursor().shape(), Qt::SizeVerCursor);
-    QTest::mouseMove(bottom, QPoint(bottom->width() - 5, 1));
+    moveMouse(bottom, QPoint(bottom->width() - 5, 1));
     EXPECT_EQ(bottom->cursor().shape(), Qt::SizeFDiagCursor);
     QTest::mousePress(bottom, Qt::LeftButton, {}, QPoint(20, 1));
-    QTest::mouseMove(bottom, QPoint(20, -800));
+    moveMouse(bottom, QPoint(20, -800), Qt::LeftButton);
     EXPECT_EQ(host->height(), T + 20);
     QTest::mouseRelease(bottom, Qt::LeftButton, {}, QPoint(20, -800));
 
     frame->setBorderStyle(0);
-    QTest::mouseMove(right, QPoint(1, 5));
+    moveMouse(right, QPoint(1, 5));
     EXPECT_EQ(right->cursor().shape(), Qt::ArrowCursor);
     QTest::mousePress(right, Qt::LeftButton, {}, QPoint(1, 5));
     EXPECT_EQ(frame->ResizeMode(), 0);
@@ -235,6 +245,8 @@ TEST_F(Frame, GripsResizeWithinTheFloor)
 
 TEST_F(Frame, TitleBarDragMovesTheWindowByTheWholeDragAndStopsAtTheRelease)
 {
+    if (xdesktop::underWindowManager())
+        GTEST_SKIP() << "the window manager moves the window by the real pointer: RealPointerDrag";
     load();
     const QPoint start = host->pos();
     const QPoint pressed = frame->mapToGlobal(QPoint(110, 12));
@@ -253,9 +265,24 @@ TEST_F(Frame, TitleBarDragMovesTheWindowByTheWholeDragAndStopsAtTheRelease)
     EXPECT_EQ(host->pos(), start + QPoint(100, 60)) << "the window stays after the release";
 }
 
+TEST_F(Frame, RealPointerDragMovesTheWindowAndStopsAtTheRelease)
+{
+    if (!xdesktop::onX())
+        GTEST_SKIP() << "needs an X display";
+    host->move(300, 200);
+    load();
+    const std::optional<QPoint> moved
+        = xdesktop::dragAndRelease(*host, frame->mapToGlobal(QPoint(110, 12)), QPoint(100, 60));
+    ASSERT_TRUE(moved);
+    // A window manager follows the pointer from where it took the drag over.
+    EXPECT_EQ(*moved, xdesktop::underWindowManager() ? QPoint(98, 58) : QPoint(100, 60));
+}
+
 TEST_F(Frame, AlwaysOnTopToggles)
 {
     load();
+    // The native window stays the same one: re-creating it would flicker and lose its place.
+    const WId window = host->winId();
     frame->MnuSyst(2)->trigger();
     EXPECT_TRUE(host->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(frame->MnuSyst(2)->isChecked());
@@ -263,6 +290,22 @@ TEST_F(Frame, AlwaysOnTopToggles)
     frame->MnuSyst(2)->trigger();
     EXPECT_FALSE(host->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(frame->MnuSyst(2)->isChecked());
+    EXPECT_EQ(host->winId(), window);
+    EXPECT_TRUE(host->isVisible());
+}
+
+TEST_F(Frame, HostWithTitleAndButtonHintsBecomesBorderless)
+{
+    // The reader's window asks for a customised title with minimize and close buttons.
+    host = std::make_unique<QWidget>(nullptr,
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    host->resize(400, 300);
+    frame = new vxForms(host.get());
+    load();
+    EXPECT_EQ(host->windowFlags(), Qt::Window | Qt::FramelessWindowHint);
+    // Under a window manager: no frame of its own around the window.
+    EXPECT_EQ(host->windowHandle()->frameMargins(), QMargins());
 }
 
 TEST_F(Frame, AddedMenuItems)
@@ -272,6 +315,10 @@ TEST_F(Frame, AddedMenuItems)
     const int id = frame->FormMenuAdd(QStringLiteral("朗读"), true);
     EXPECT_EQ(id, 10);
     EXPECT_EQ(frame->GetMenuItemValue(9, 0).toString(), QStringLiteral("-"));
+    for (int separator : { 5, 7, 9 }) {
+        EXPECT_TRUE(frame->MnuSyst(separator)->isSeparator()) << separator;
+        EXPECT_TRUE(frame->MnuSyst(separator)->text().isEmpty()) << "no stray \"-\" beside the line";
+    }
     frame->MnuSyst(id)->trigger();
     ASSERT_EQ(selected.count(), 1);
     EXPECT_EQ(selected[0][0].toInt(), 10);
@@ -292,7 +339,7 @@ TEST_F(Frame, AddedMenuItems)
 
     frame->SetvxFormsMenuCaption(6, QStringLiteral("退出"));
     EXPECT_EQ(frame->MnuSyst(6)->text(), QStringLiteral("退出            Alt+F4"));
-    QTest::mouseMove(frame, centre(CloseBtn));
+    moveMouse(frame, centre(CloseBtn));
     EXPECT_EQ(frame->toolTip(), QStringLiteral("退出"));
 
     frame->MnuSyst(8)->trigger();
@@ -369,22 +416,32 @@ TEST_F(Frame, SystemThemeFollowsTheDesktopAccent)
 
 TEST_F(Frame, ContentIsPlacedTwentyPixelsBelowTheTitleBar)
 {
-    auto *top = new QLabel(QStringLiteral("上"), frame);
-    auto *lower = new QLabel(QStringLiteral("下"), frame);
-    top->move(10, 31 + 50);
-    lower->move(10, 150);
-    load();
-    EXPECT_EQ(top->y(), 51);
-    EXPECT_EQ(lower->y(), 120);
-    EXPECT_EQ(host->height(), 270);
+    // The tall style makes room for itself also on a host whose size is fixed (the reader's).
+    for (const bool fixedSize : { false, true }) {
+        SCOPED_TRACE(fixedSize ? "fixed size" : "sizable");
+        HostedFrame fixture;
+        auto *top = new QLabel(QStringLiteral("上"), fixture.frame);
+        auto *lower = new QLabel(QStringLiteral("下"), fixture.frame);
+        top->move(10, 31 + 50);
+        lower->move(10, 150);
+        fixture.load();
+        QWidget &form = *fixture.host;
+        EXPECT_EQ(top->y(), 51);
+        EXPECT_EQ(lower->y(), 120);
+        EXPECT_EQ(form.height(), 270);
+        if (fixedSize)
+            form.setFixedSize(form.size());
 
-    frame->setStyle(1);
-    EXPECT_EQ(frame->TitleHeight(), 41);
-    EXPECT_EQ(top->y(), 61);
-    EXPECT_EQ(host->height(), 280);
-    frame->setStyle(2);
-    EXPECT_EQ(top->y(), 51);
-    EXPECT_EQ(host->height(), 270);
+        fixture.frame->setStyle(1);
+        EXPECT_EQ(fixture.frame->TitleHeight(), 41);
+        EXPECT_EQ(top->y(), 61);
+        EXPECT_EQ(form.height(), 280);
+        EXPECT_EQ(fixture.frame->height(), 280);
+        EXPECT_EQ(form.minimumHeight() == form.maximumHeight(), fixedSize);
+        fixture.frame->setStyle(2);
+        EXPECT_EQ(top->y(), 51);
+        EXPECT_EQ(form.height(), 270);
+    }
 }
 
 TEST_F(Frame, WithoutContentTheFormKeepsItsSize)
@@ -431,16 +488,36 @@ TEST_F(Frame, StoredMaximizedTakesTheWorkAreaWhenTheWindowMoves)
     EXPECT_FALSE(frame->MnuSyst(4)->isEnabled());
     EXPECT_EQ(frame->geometry(), host->rect());
     // The maximize button now shows the restore glyph and its tooltip.
-    QTest::mouseMove(frame, centre(MaxBtn));
+    moveMouse(frame, centre(MaxBtn));
     EXPECT_EQ(frame->toolTip(), QStringLiteral("向下还原"));
 }
 
-TEST_F(Frame, MinimizeButtonMinimizesTheWindow)
+TEST_F(Frame, MinimizeButtonMinimizesAndTheWindowComesBackActive)
 {
     load();
+    host->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
     QTest::mouseClick(frame, Qt::LeftButton, {}, centre(MinBtn));
-    EXPECT_TRUE(host->windowState() & Qt::WindowMinimized);
     EXPECT_EQ(frame->WindowState(), 0) << "the property keeps its value";
+    if (xdesktop::onX() && !xdesktop::underWindowManager()) {
+        // Nothing could hide the window or bring it back: it stays as it was.
+        EXPECT_FALSE(host->isMinimized());
+        EXPECT_TRUE(host->isVisible());
+        return;
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return host->isMinimized(); }, 10000));
+    if (xdesktop::underWindowManager()) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !host->windowHandle()->isExposed(); }, 10000));
+        // As a task bar would: the window manager is asked to activate the window.
+        ASSERT_TRUE(xdesktop::xdotool({ "windowactivate", xdesktop::windowId(*host) }));
+    } else {
+        host->showNormal();
+        host->activateWindow();
+    }
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !host->isMinimized(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->IsActive(); }, 10000));
+    EXPECT_EQ(pixel(QPoint(60, 0)), 0xAC7835) << "the active colours";
 }
 
 TEST_F(Frame, IconSizeRaisesTheBarAndMovesTheContent)

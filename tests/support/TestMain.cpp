@@ -1,12 +1,44 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+namespace {
+
+// With SPEAKDESK_TEST_DISPLAY set to "wm" or "bare", the tests run on the X display that
+// SPEAKDESK_WM_DISPLAY (a window manager runs there) or SPEAKDESK_BARE_DISPLAY names;
+// scripts/test starts both. Without that display every test is skipped.
+class MissingDisplay : public ::testing::Environment
+{
+public:
+    explicit MissingDisplay(QByteArray variable)
+        : m_variable(std::move(variable))
+    {
+    }
+    void SetUp() override { GTEST_SKIP() << m_variable.constData() << " names no display: run scripts/test"; }
+
+private:
+    QByteArray m_variable;
+};
+
+} // namespace
+
 int main(int argc, char **argv)
 {
-    // Tests draw off screen unless told otherwise, also when ctest only lists them.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
+    const QByteArray display = qgetenv("SPEAKDESK_TEST_DISPLAY");
+    if (!display.isEmpty()) {
+        const QByteArray variable = "SPEAKDESK_" + display.toUpper() + "_DISPLAY";
+        const QByteArray name = qgetenv(variable.constData());
+        if (name.isEmpty()) {
+            ::testing::AddGlobalTestEnvironment(new MissingDisplay(variable));
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        } else {
+            qputenv("DISPLAY", name);
+            qputenv("QT_QPA_PLATFORM", "xcb");
+        }
+    } else if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        // Tests draw off screen unless told otherwise, also when ctest only lists them.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }
