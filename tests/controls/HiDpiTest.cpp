@@ -7,6 +7,7 @@
 #include <QTest>
 #include <XPCombo.h>
 #include <gtest/gtest.h>
+#include <vxForms.h>
 #include <vxbutton.h>
 
 namespace {
@@ -89,4 +90,24 @@ TEST(HiDpi, ComboDropButtonKeepsItsChevronPixelsWhole)
             EXPECT_EQ(at(picture, x, y), QColor(80, 104, 128));
             EXPECT_NE(at(picture, x + 2, y), QColor(80, 104, 128));
         }
+}
+
+TEST(HiDpi, FrameKeepsItsBorderWholeAndDrawsTheCaptionFine)
+{
+    QWidget host;
+    host.resize(400, 300);
+    host.setWindowTitle(QStringLiteral("朗读精灵 VocalioVar2.1"));
+    auto *frame = new controls::vxForms(&host);
+    frame->Load(platform::makeComObject<platform::PropertyBag>(QVariantMap { { "ThemeColor", 0 } }).get());
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+
+    const QImage shown = frame->grab().toImage();
+    ASSERT_EQ(shown.size(), QSize(800, 600));
+    const int T = frame->TitleHeight();
+    // The outer border line: one pixel, two device pixels wide, in BarDark.
+    for (int y : { 2 * (T + 10), 2 * (T + 10) + 1 })
+        for (int x : { 0, 1 })
+            EXPECT_EQ(platform::fromQColor(at(shown, x, y)), frame->BarDark()) << x << "," << y;
+    EXPECT_TRUE(finerThanLogicalPixels(shown, QRect(2 * 9, 2 * 4, 2 * 190, 2 * (T - 4))));
 }

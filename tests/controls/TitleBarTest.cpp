@@ -457,3 +457,40 @@ TEST(TitleBar, InactiveColoursAndThemeSchemes)
     EXPECT_EQ(pair.light, platform::rgb(247, 249, 225));
     EXPECT_FALSE(schemeThemePair(QStringLiteral("Royale"), pair));
 }
+
+TEST(TitleBar, HighDensityDrawsTheSameBarWithFinerTextAndGlyphs)
+{
+    // At two device pixels per pixel every band, border and shadow pixel is the scale-1 pixel it
+    // covers, while the caption and the slanted glyph lines are drawn at the device's own
+    // resolution instead of being pixel-doubled.
+    TitleBarScene s = scene(0, SetDefaultThemeColor(0));
+    s.captionText = QStringLiteral("朗读精灵 VocalioVar2.1");
+    for (int i = 0; i < 3; ++i)
+        s.buttons[i].shown = true;
+    placeCaptionButtons(s);
+    const QImage single = render(s);
+    s.pixelRatio = 2;
+    const QImage dense = render(s);
+    ASSERT_EQ(dense.size(), QSize(2 * W, 2 * H));
+    EXPECT_EQ(dense.devicePixelRatio(), 2);
+
+    const QRect caption = captionRect(s).adjusted(-1, -1, 0, 0);
+    QRect glyphs(s.buttons[MinBtn].left, s.buttons[0].top, W - s.buttons[MinBtn].left, 18);
+    int finer = 0;
+    int finerInGlyphs = 0;
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W; ++x) {
+            const Colour expected = at(single, x, y);
+            const bool drawn = caption.contains(x, y) || glyphs.contains(x, y);
+            for (const QPoint d : { QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1, 1) }) {
+                const Colour actual = at(dense, 2 * x + d.x(), 2 * y + d.y());
+                if (!drawn)
+                    ASSERT_EQ(hex(actual), hex(expected)) << x << "," << y;
+                else if (actual != expected)
+                    ++(glyphs.contains(x, y) ? finerInGlyphs : finer);
+            }
+        }
+    }
+    EXPECT_GT(finer, 100) << "the caption is drawn at the device's resolution";
+    EXPECT_GT(finerInGlyphs, 10) << "so are the slanted lines of the close glyph";
+}

@@ -283,15 +283,23 @@ TEST_F(Frame, AlwaysOnTopToggles)
     load();
     // The native window stays the same one: re-creating it would flicker and lose its place.
     const WId window = host->winId();
+    const auto above
+        = [this] { return xdesktop::windowStates(*host).contains(QLatin1String("_NET_WM_STATE_ABOVE")); };
     frame->MnuSyst(2)->trigger();
     EXPECT_TRUE(host->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_TRUE(frame->MnuSyst(2)->isChecked());
     EXPECT_TRUE(host->isVisible());
+    if (xdesktop::underWindowManager()) {
+        EXPECT_TRUE(QTest::qWaitFor(above, 10000)) << "the window manager keeps it above the others";
+    }
     frame->MnuSyst(2)->trigger();
     EXPECT_FALSE(host->windowFlags() & Qt::WindowStaysOnTopHint);
     EXPECT_FALSE(frame->MnuSyst(2)->isChecked());
     EXPECT_EQ(host->winId(), window);
     EXPECT_TRUE(host->isVisible());
+    if (xdesktop::underWindowManager()) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !above(); }, 10000));
+    }
 }
 
 TEST_F(Frame, HostWithTitleAndButtonHintsBecomesBorderless)
