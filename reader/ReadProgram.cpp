@@ -3,11 +3,13 @@
 #include "Main.h"
 
 #include <QApplication>
+#include <QtTranslations.h>
 
 namespace reader {
 
 int runRead()
 {
+    platform::installQtTranslations();
     Main window;
     if (!window.Load())
         return 1;

@@ -60,6 +60,8 @@ bool CommonDialog::showFile(Kind kind)
             dialog.selectNameFilter(selected);
         // We ask the overwrite question ourselves so that it goes through the same seam.
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        // The descriptions carry their patterns already ("Wave Files (*.wav)"): each is shown once.
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
         if (kind == Kind::Save) {
             dialog.setAcceptMode(QFileDialog::AcceptSave);
             dialog.setFileMode(QFileDialog::AnyFile);

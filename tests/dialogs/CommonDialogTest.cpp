@@ -2,9 +2,15 @@
 
 #include "FilterList.h"
 #include "MessageBox.h"
+#include "QtTranslations.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using platform::CommonDialog;
@@ -141,4 +147,47 @@ TEST_F(CommonDialogTest, ColorAndFontKeepTheirValueOnCancel)
     EXPECT_FALSE(dialog.ShowFont());
     EXPECT_EQ(dialog.Font.pointSize(), 20);
     EXPECT_TRUE(dialog.Font.bold());
+}
+
+TEST(QtTranslations, ChineseWhenTheSystemNamesNoLanguage)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        { "C", "zh_CN" },
+        { "zh_CN", "zh_CN" },
+        { "zh_TW", "zh_TW" },
+        { "de_DE", "de_DE" },
+        { "en_US", "en_US" },
+    };
+    for (const auto &[system, shown] : cases)
+        EXPECT_EQ(platform::qtTranslationLocale(QLocale(QLatin1String(system))).name(), QLatin1String(shown))
+            << system;
+}
+
+// The real dialog, as a person sees it: Qt's chrome in Chinese, each filter description once.
+TEST(QtTranslations, FileDialogSpeaksChineseAndShowsEachDescriptionOnce)
+{
+    ASSERT_TRUE(platform::installQtTranslations(QLocale::c()));
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
+
+    QStringList shownFilters;
+    QString lookIn;
+    QTimer inspect;
+    QObject::connect(&inspect, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        const auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+        for (int i = 0; types && i < types->count(); ++i)
+            shownFilters << types->itemText(i);
+        if (const auto *label = dialog->findChild<QLabel *>(QStringLiteral("lookInLabel")))
+            lookIn = label->text();
+        dialog->reject();
+    });
+    inspect.start(10);
+    CommonDialog dialog;
+    dialog.Filter = "All Files (*.*)|*.*|Wave Files (*.wav)|*.wav";
+    dialog.FilterIndex = 2;
+    EXPECT_FALSE(dialog.ShowOpen());
+    EXPECT_EQ(shownFilters, QStringList({ "All Files (*.*)", "Wave Files (*.wav)" }));
+    EXPECT_EQ(lookIn, QStringLiteral("查找范围："));
 }
