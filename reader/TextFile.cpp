@@ -2,6 +2,7 @@
 
 #include <CodePage.h>
 #include <QFile>
+#include <TextFileDecoding.h>
 #include <new>
 
 namespace reader {
@@ -28,11 +29,10 @@ std::optional<QString> readAnsiTextFile(const QString &path, QString &error, qin
                 : QStringLiteral("The file could not be read whole.");
             return std::nullopt;
         }
-        const QByteArray codePage = platform::ansiCodePage();
-        std::optional<QString> text = platform::CodePage(codePage).decodeLossy(bytes);
+        std::optional<QString> text = platform::decodeTextFile(bytes);
         if (!text)
-            error
-                = QStringLiteral("The code page \"%1\" is not available.").arg(QString::fromLatin1(codePage));
+            error = QStringLiteral("The code page \"%1\" is not available.")
+                        .arg(QString::fromLatin1(platform::ansiCodePage()));
         return text;
     } catch (const std::bad_alloc &) {
         error = QStringLiteral("Not enough memory to open the file (%1 bytes).").arg(size);

@@ -6,7 +6,7 @@
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
+#include <TextFileDecoding.h>
 #include <sndfile.h>
 
 namespace platform {
@@ -14,12 +14,7 @@ namespace platform {
 namespace {
 QString decodeText(const QByteArray &bytes)
 {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text.startsWith(QChar::ByteOrderMark) ? text.mid(1) : text;
-    const CodePage ansi(ansiCodePage());
-    if (const std::optional<QString> decoded = ansi.decodeLossy(bytes))
+    if (const std::optional<QString> decoded = decodeTextFile(bytes))
         return *decoded;
     qWarning(
         "Speech: the code page \"%s\" is unknown; the file is read as Latin-1.", ansiCodePage().constData());

@@ -11,8 +11,8 @@ namespace platform {
 // file the layer cannot decode.
 SpeechJob::Source checkSpeechFile(const QString &path);
 
-// Text file content: UTF-8 when the bytes are valid UTF-8 (a byte-order mark is skipped),
-// otherwise the system code page (platform::ansiCodePage(), GBK by default). Throws SpError.
+// Text file content, decoded as the reader opens text files (platform::decodeTextFile). Throws
+// SpError.
 QString readTextFile(const QString &path);
 
 } // namespace platform

@@ -62,7 +62,7 @@ protected:
     QTemporaryDir folder;
 };
 
-TEST_F(ReaderFiles, OpenTextDecodesTheAnsiCodePageAndReplacesTheText)
+TEST_F(ReaderFiles, OpenTextDecodesByMarkUtf8OrTheAnsiCodePageAndReplacesTheText)
 {
     struct Case
     {
@@ -73,10 +73,19 @@ TEST_F(ReaderFiles, OpenTextDecodesTheAnsiCodePageAndReplacesTheText)
     const Case cases[] = {
         // "中文 text" in GBK.
         { "gbk.txt", QByteArray("\xD6\xD0\xCE\xC4 text\r\n"), QStringLiteral("中文 text\r\n") },
+        // "职中 text" in GBK: its first two bytes are also valid UTF-8, the rest is not.
+        { "gbk-utf8-start.txt", QByteArray("\xD6\xB0\xD6\xD0 text"), QStringLiteral("职中 text") },
+        // A byte GBK cannot read.
+        { "gbk-broken.txt", QByteArray("\xD6\xD0\xFF"), QStringLiteral("中\uFFFD") },
         { "empty.txt", {}, {} },
-        // UTF-16 is not recognised: its bytes are read as GBK, the byte-order mark as two bytes GBK
-        // cannot read, the high zero bytes as NUL characters.
-        { "utf16.txt", QByteArray("\xFF\xFEh\0i\0", 6), QString::fromUtf16(u"\uFFFD\uFFFDh\0i\0", 6) },
+        { "ascii.txt", QByteArray("plain text"), QStringLiteral("plain text") },
+        { "utf8.txt", QStringLiteral("中文 text é").toUtf8(), QStringLiteral("中文 text é") },
+        { "utf8-bom.txt", QByteArray("\xEF\xBB\xBF") + QStringLiteral("中文").toUtf8(),
+            QStringLiteral("中文") },
+        { "utf16le.txt", QByteArray("\xFF\xFE\x2D\x4E\x87\x65h\0", 8), QStringLiteral("中文h") },
+        { "utf16be.txt", QByteArray("\xFE\xFF\x4E\x2D\x65\x87\0h", 8), QStringLiteral("中文h") },
+        // A mark decides even when what follows is broken.
+        { "utf8-bom-broken.txt", QByteArray("\xEF\xBB\xBF" "a\xFF"), QStringLiteral("a\uFFFD") },
     };
     get<QCheckBox>("chkSpFlagNLPSpeakPunc")->setChecked(true);
     for (const Case &c : cases) {
