@@ -112,7 +112,19 @@ void Main::Private::Voice_EndStream(long streamNumber, const QVariant &streamPos
     AddEvent({ QStringLiteral("EndStream"), field("StreamNum=", streamNumber),
         field("StreamPos=", streamPosition) });
     Highlight(0, long(Maintxt->document()->characterCount() - 1));
-    ButtonStates(false, Paused);
+    // The stream has been heard to its end, so a pause handled meanwhile (its end was already on
+    // its way) holds back nothing but every later Speak, with Pause and Stop disabled: the voice
+    // is resumed, as Stop would.
+    bool paused = Paused;
+    if (paused) {
+        try {
+            Voice->Resume();
+            paused = false;
+        } catch (const platform::SpError &error) {
+            log->AppendLog(QStringLiteral("Speak Error: "), error.description());
+        }
+    }
+    ButtonStates(false, paused);
 }
 
 void Main::Private::Voice_VoiceChange(

@@ -58,6 +58,7 @@ void Main::Private::menuFileOpenText_Click()
     const std::optional<QString> text = readAnsiTextFile(CommonDialog1->FileName, error);
     if (!text) {
         log->AppendLog(QStringLiteral("Open file: "), error);
+        showFailure(QStringLiteral("无法打开文本文件。"), error);
         return;
     }
     Maintxt->setPlainText(*text);
@@ -69,17 +70,38 @@ void Main::Private::menuFileSpeakWave_Click()
     if (!CommonDialog1->ShowOpen())
         return;
     log->AppendLog(QStringLiteral("Speak .wav file"), {});
-    Maintxt->setPlainText(CommonDialog1->FileName);
+    WaveFileText = CommonDialog1->FileName;
+    Maintxt->setPlainText(WaveFileText);
     chkSpFlagIsFilename->setChecked(true);
     SpeakBtn_Click();
+}
+
+// While the box still holds the wave file's path, Speak plays the file again. Once the text
+// changes, the file-name flag goes as an uncheck would take it (its box lies out of sight), so
+// typed text is spoken and saved again instead of being taken for a file name.
+void Main::Private::Maintxt_Change()
+{
+    if (WaveFileText.isNull() || Maintxt->toPlainText() == WaveFileText)
+        return;
+    WaveFileText = QString();
+    chkSpFlagIsFilename->setChecked(false);
+}
+
+void Main::Private::showFailure(const QString &headline, const QString &reason)
+{
+    // The log lies outside the window: without the box the click would seem to do nothing.
+    platform::messageBox({ q, QMessageBox::Warning, QStringLiteral("提示"),
+        headline + QStringLiteral("\n") + reason, QMessageBox::Ok });
 }
 
 void Main::Private::menuFileSaveToWave_Click()
 {
     // A paused voice holds back all later speech, so waiting for the file would never end.
     if (Paused) {
-        log->AppendLog(QStringLiteral("Save to Wave file Error: "),
-            QStringLiteral("The speech is paused; resume or stop it before saving to a file."));
+        const QString reason
+            = QStringLiteral("The speech is paused; resume or stop it before saving to a file.");
+        log->AppendLog(QStringLiteral("Save to Wave file Error: "), reason);
+        showFailure(QStringLiteral("朗读已暂停，无法保存为声音文件：请先继续或停止朗读。"), reason);
         return;
     }
     configure(*CommonDialog1, QStringLiteral("保存文件"), WaveFilter, SaveFlags);
@@ -111,6 +133,7 @@ void Main::Private::menuFileSaveToWave_Click()
             stream->Close();
         } catch (const SpError &) {
         }
+        showFailure(QStringLiteral("保存声音文件失败。"), error.description());
         return;
     }
     platform::messageBox({ q, QMessageBox::Information, QStringLiteral("提示"),

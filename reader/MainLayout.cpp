@@ -128,9 +128,14 @@ QSlider *slider(QWidget *parent, const char *name, const QRect &geometry, int mi
     return bar;
 }
 
+// The boxes' Latin captions in the smaller face, so that they fit the form's narrow boxes.
 QCheckBox *checkBox(QWidget *parent, const char *name, const QString &caption, const QRect &geometry)
 {
-    return place(new QCheckBox(caption, parent), name, geometry);
+    auto *box = place(new QCheckBox(caption, parent), name, geometry);
+    QFont font = box->font();
+    font.setPointSizeF(7.5);
+    box->setFont(font);
+    return box;
 }
 
 QPlainTextEdit *textBox(QWidget *parent, const char *name, const QRect &geometry)
@@ -185,7 +190,7 @@ void Main::Private::createControls()
     AudioOutputCB
         = skinnedCombo(Frame2, "AudioOutputCB", platform::rectFromTwips(5760, 165, 3135, 315), true);
     label(Frame2, "Label4", QStringLiteral("朗读速度："), 120, 600);
-    RateSldr = slider(Frame2, "RateSldr", platform::rectFromTwips(960, 600, 3060, 315), -10, 10, 1,
+    RateSldr = slider(Frame2, "RateSldr", platform::rectFromTwips(960, 600, 3060, 255), -10, 10, 1,
         QStringLiteral("Changes voice playback rate"));
     label(Frame2, "Label8", QStringLiteral("皮肤样式："), 4800, 720);
     CmbStyle = skinnedCombo(Frame2, "CmbStyle", platform::rectFromTwips(5760, 645, 855, 315), true);
@@ -213,11 +218,11 @@ void Main::Private::createControls()
     QGroupBox *Frame1 = frame(
         UserForm, "Frame1", QStringLiteral("Speak Flags"), platform::rectFromTwips(1320, 8400, 3615, 1455));
     chkSpFlagAync = checkBox(
-        Frame1, "chkSpFlagAync", QStringLiteral("FlagsAsync"), platform::rectFromTwips(120, 240, 1695, 255));
+        Frame1, "chkSpFlagAync", QStringLiteral("FlagsAsync"), platform::rectFromTwips(120, 240, 1800, 255));
     chkSpFlagPurgeBeforeSpeak = checkBox(Frame1, "chkSpFlagPurgeBeforeSpeak",
-        QStringLiteral("PurgeBeforeSpeak"), platform::rectFromTwips(120, 600, 1695, 255));
+        QStringLiteral("PurgeBeforeSpeak"), platform::rectFromTwips(120, 600, 1800, 255));
     chkSpFlagIsFilename = checkBox(Frame1, "chkSpFlagIsFilename", QStringLiteral("IsFilename"),
-        platform::rectFromTwips(120, 960, 1695, 255));
+        platform::rectFromTwips(120, 960, 1800, 255));
     chkSpFlagIsXML = checkBox(
         Frame1, "chkSpFlagIsXML", QStringLiteral("IsXML"), platform::rectFromTwips(1920, 240, 1575, 255));
     chkSpFlagPersistXML = checkBox(Frame1, "chkSpFlagPersistXML", QStringLiteral("PersistXML"),
@@ -225,7 +230,7 @@ void Main::Private::createControls()
     chkSpFlagNLPSpeakPunc = checkBox(Frame1, "chkSpFlagNLPSpeakPunc", QStringLiteral("NLPSpeakPunc"),
         platform::rectFromTwips(1920, 960, 1575, 255));
     chkShowEvents = checkBox(UserForm, "chkShowEvents", QStringLiteral("Show Events"),
-        platform::rectFromTwips(4080, 10680, 1335, 195));
+        platform::rectFromTwips(4080, 10680, 1335, 255));
     DebugTxtBox = textBox(UserForm, "DebugTxtBox", platform::rectFromTwips(-360, 11085, 7815, 1920));
     DebugTxtBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     DebugTxtBox->setLineWrapMode(QPlainTextEdit::NoWrap);

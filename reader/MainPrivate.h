@@ -44,6 +44,8 @@ struct Main::Private
     int appliedOutputIndex = -1;
     // 1 while the translation panel is out of sight, 0 while it is shown.
     qint16 TransPanelClosed = 1;
+    // The wave file's path "打开声音文件" put into Maintxt, until the text changes.
+    QString WaveFileText;
 
     controls::vxForms *UserForm = nullptr;
     QGroupBox *Frame4 = nullptr;
@@ -107,6 +109,9 @@ struct Main::Private
 
     // Text and wave files.
     QString GetDirectory() const;
+    void Maintxt_Change();
+    // Shows the failure of an action the user started, beside its log line.
+    void showFailure(const QString &headline, const QString &reason);
     void menuFileOpenText_Click();
     void menuFileSpeakWave_Click();
     void menuFileSaveToWave_Click();

@@ -45,6 +45,7 @@ void Main::Private::connectControls()
     connect(menuFileSaveToWave, &controls::vxbutton::Click, q, [this] { menuFileSaveToWave_Click(); });
     connect(trans, &controls::vxbutton::Click, q, [this] { trans_Click(); });
     connect(Text2, &QLineEdit::textChanged, q, [this] { Text2_Change(); });
+    connect(Maintxt, &QPlainTextEdit::textChanged, q, [this] { Maintxt_Change(); });
     connect(VoiceCB, &QComboBox::currentIndexChanged, q, [this] { VoiceCB_Click(); });
     connect(FormatCB, &QComboBox::currentIndexChanged, q, [this] { FormatCB_Click(); });
     connect(AudioOutputCB, &controls::XPCombo::Change, q, [this] { AudioOutputCB_Change(); });
@@ -146,6 +147,7 @@ void Main::Private::SpeakBtn_Click()
     } catch (const SpError &error) {
         log->AppendLog(QStringLiteral("Speak Error: "), error.description());
         ButtonStates(false, Paused);
+        showFailure(QStringLiteral("无法朗读。"), error.description());
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QTextCursor>
 #include <optional>
 
 using platform::CommonDialog;
@@ -44,13 +45,15 @@ protected:
         formats->setCurrentIndex(formats->findText(QLatin1String(name)));
     }
 
-    // Saves Maintxt to path, answering the success box; returns the boxes shown.
+    // Saves Maintxt to path, answering the success or failure box; returns the boxes shown.
     QStringList saveTo(const QString &path)
     {
         QStringList boxes;
         platform::setMessageBoxAnswerer([&boxes](const platform::MessageBoxRequest &request) {
             boxes << request.title + QLatin1Char('|') + request.text;
-            EXPECT_EQ(request.icon, QMessageBox::Information);
+            EXPECT_EQ(request.icon,
+                request.text == QStringLiteral("文件保存成功!") ? QMessageBox::Information
+                                                                : QMessageBox::Warning);
             EXPECT_EQ(request.buttons, QMessageBox::Ok);
             return QMessageBox::Ok;
         });
@@ -85,7 +88,10 @@ TEST_F(ReaderFiles, OpenTextDecodesByMarkUtf8OrTheAnsiCodePageAndReplacesTheText
         { "utf16le.txt", QByteArray("\xFF\xFE\x2D\x4E\x87\x65h\0", 8), QStringLiteral("中文h") },
         { "utf16be.txt", QByteArray("\xFE\xFF\x4E\x2D\x65\x87\0h", 8), QStringLiteral("中文h") },
         // A mark decides even when what follows is broken.
-        { "utf8-bom-broken.txt", QByteArray("\xEF\xBB\xBF" "a\xFF"), QStringLiteral("a\uFFFD") },
+        { "utf8-bom-broken.txt",
+            QByteArray("\xEF\xBB\xBF"
+                       "a\xFF"),
+            QStringLiteral("a\uFFFD") },
     };
     get<QCheckBox>("chkSpFlagNLPSpeakPunc")->setChecked(true);
     for (const Case &c : cases) {
@@ -123,7 +129,7 @@ TEST_F(ReaderFiles, OpenTextStartsInTheSpeechSamplesFolderWhenOneIsRegistered)
     EXPECT_EQ(requests.first().initDir, QStringLiteral("/opt/speech/samples/common"));
 }
 
-TEST_F(ReaderFiles, TooLargeATextFileIsLoggedAndLeavesTheText)
+TEST_F(ReaderFiles, TooLargeATextFileIsReportedAndLeavesTheText)
 {
     const QString path = folder.filePath(QStringLiteral("huge.txt"));
     QFile huge(path);
@@ -131,12 +137,21 @@ TEST_F(ReaderFiles, TooLargeATextFileIsLoggedAndLeavesTheText)
     ASSERT_TRUE(huge.resize(256LL * 1024 * 1024 + 1)); // sparse: costs no disk
     huge.close();
     Maintxt()->setPlainText(QStringLiteral("kept"));
+    QStringList boxes;
+    platform::setMessageBoxAnswerer([&boxes](const platform::MessageBoxRequest &request) {
+        boxes << request.title + QLatin1Char('|') + request.text;
+        return QMessageBox::Ok;
+    });
     answer(path);
     click("menuFileOpenText");
     EXPECT_EQ(Maintxt()->toPlainText(), QStringLiteral("kept"));
     ASSERT_EQ(logLines().size(), 1);
     EXPECT_TRUE(logLines().first().startsWith(QStringLiteral("Open file: The file is too large")))
         << logLines().first().toStdString();
+    // The log line as it was, and a box in Chinese with the same reason.
+    EXPECT_EQ(boxes,
+        QStringList { QStringLiteral("提示|无法打开文本文件。\n")
+            + logLines().first().mid(QStringLiteral("Open file: ").size()) });
 }
 
 TEST_F(ReaderFiles, CancelAtAnyDialogChangesNothing)
@@ -276,8 +291,11 @@ TEST_F(ReaderFiles, FailedSaveLogsReturnsToTheDeviceAndKeepsWhatWasWritten)
         const QString target
             = c.fileName || c.fileSizeLimit ? folder.filePath(QStringLiteral("partial.wav")) : folder.path();
         QFile::remove(target);
-        platform::setMessageBoxAnswerer([](const platform::MessageBoxRequest &request) {
+        QStringList failures;
+        platform::setMessageBoxAnswerer([&failures](const platform::MessageBoxRequest &request) {
             EXPECT_NE(request.text, QStringLiteral("文件保存成功!"));
+            if (request.icon == QMessageBox::Warning && request.buttons == QMessageBox::Ok)
+                failures << request.text;
             return QMessageBox::Yes;
         });
         answer(target);
@@ -298,6 +316,9 @@ TEST_F(ReaderFiles, FailedSaveLogsReturnsToTheDeviceAndKeepsWhatWasWritten)
                 << added.last().toStdString();
         }
         EXPECT_EQ(added.size(), c.linesAdded) << added.join(u'|').toStdString();
+        EXPECT_EQ(failures,
+            QStringList { QStringLiteral("保存声音文件失败。\n")
+                + added.last().mid(QStringLiteral("Save to Wave file Error: ").size()) });
         const auto device = std::dynamic_pointer_cast<platform::SpMMAudioOut>(voice()->AudioOutputStream());
         ASSERT_TRUE(device);
         EXPECT_EQ(device->Format().Type(), 22);
@@ -330,12 +351,24 @@ TEST_F(ReaderFiles, SpeakWavePlaysTheFileAndSpeakPlaysItAgain)
     ASSERT_TRUE(waitUntil([&] { return ended.count() == 2; }));
     EXPECT_EQ(ended.last().at(1).toLongLong(), bytes);
     EXPECT_EQ(logLines(), QStringList({ "Save to .wav file", "Speak .wav file" }));
+    ASSERT_TRUE(waitForIdle());
+
+    // Once the user changes the text, it is text again: the file-name flag goes, as an uncheck
+    // would take it, and typed text is spoken and saved as text.
+    Maintxt()->moveCursor(QTextCursor::End);
+    Maintxt()->insertPlainText(QStringLiteral("x"));
+    EXPECT_FALSE(get<QCheckBox>("chkSpFlagIsFilename")->isChecked());
+    EXPECT_EQ(window->SpeakFlags(), 11u);
+    Maintxt()->setPlainText(QStringLiteral("hello again"));
+    const QString typed = folder.filePath(QStringLiteral("typed.wav"));
+    EXPECT_EQ(saveTo(typed), QStringList { QStringLiteral("提示|文件保存成功!") });
+    EXPECT_GT(Wave::read(typed).dataBytes, bytes / 2) << "speech, not an empty file";
 
     const QList<CommonDialog::Request> requests = CommonDialog::takeRequests();
-    ASSERT_EQ(requests.size(), 2);
-    EXPECT_EQ(requests.last().kind, CommonDialog::Kind::Open);
-    EXPECT_EQ(requests.last().title, QStringLiteral("打开文件"));
-    EXPECT_EQ(requests.last().flags, 0x1800u);
+    ASSERT_EQ(requests.size(), 3);
+    EXPECT_EQ(requests[1].kind, CommonDialog::Kind::Open);
+    EXPECT_EQ(requests[1].title, QStringLiteral("打开文件"));
+    EXPECT_EQ(requests[1].flags, 0x1800u);
 }
 
 } // namespace
@@ -354,7 +387,10 @@ TEST_F(ReaderFiles, SavingWhilePausedIsRefused)
         click("PauseBtn");
         const qsizetype linesBefore = logLines().size();
         CommonDialog::takeRequests();
-        EXPECT_TRUE(saveTo(folder.filePath(QStringLiteral("paused.wav"))).isEmpty());
+        EXPECT_EQ(saveTo(folder.filePath(QStringLiteral("paused.wav"))),
+            QStringList {
+                QStringLiteral("提示|朗读已暂停，无法保存为声音文件：请先继续或停止朗读。\nThe speech is "
+                               "paused; resume or stop it before saving to a file.") });
         EXPECT_TRUE(CommonDialog::takeRequests().isEmpty()) << "no dialog is shown";
         // The unused answer names no existing file, so the open dialog takes it as a cancel.
         click("menuFileOpenText");

@@ -1,6 +1,6 @@
 #pragma once
 
-// The loaded reader window on the real engine, for one test program (one translation unit).
+// The loaded reader window on the real engine, for the test programs of the reader window.
 #include "AudioServer.h"
 #include "Main.h"
 #include "ReaderSupport.h"
@@ -15,9 +15,8 @@
 #include <gtest/gtest.h>
 #include <vxbutton.h>
 
-namespace {
-
-// Window creation registers component libraries; they go to a registry of this test program's own.
+// Window creation registers component libraries; they go to a registry of this test program's own
+// (one for all its translation units).
 // The window speaks through an audio server of its own, so that the outputs it lists are only
 // the one sink that server has, whatever other tests do meanwhile.
 class IsolatedComponentRegistry : public ::testing::Environment
@@ -43,7 +42,10 @@ private:
         return instance;
     }
 };
-const auto *const componentRegistry = ::testing::AddGlobalTestEnvironment(new IsolatedComponentRegistry);
+inline const auto *const componentRegistry
+    = ::testing::AddGlobalTestEnvironment(new IsolatedComponentRegistry);
+
+namespace {
 
 class ReaderWindow : public ::testing::Test
 {

@@ -131,7 +131,7 @@ TEST_F(ReaderWindow, WindowAndControlsSitAtTheirFormPositions)
         { "Frame2", { 8, 413, 601, 140 } },
         { "VoiceCB", { 72, 16, 193, 20 } },
         { "AudioOutputCB", { 384, 11, 209, 21 } },
-        { "RateSldr", { 64, 40, 204, 21 } },
+        { "RateSldr", { 64, 40, 204, 17 } },
         { "CmbStyle", { 384, 43, 57, 21 } },
         { "ThemeColor", { 504, 44, 89, 21 } },
         { "VolumeSldr", { 64, 57, 204, 21 } },
@@ -139,7 +139,7 @@ TEST_F(ReaderWindow, WindowAndControlsSitAtTheirFormPositions)
         { "Label15", { 472, 88, 121, 17 } },
         { "Frame4", { 616, 51, 401, 361 } },
         { "Frame1", { 88, 571, 241, 97 } },
-        { "chkShowEvents", { 272, 723, 89, 13 } },
+        { "chkShowEvents", { 272, 723, 89, 17 } },
         { "DebugTxtBox", { -24, 750, 521, 128 } },
     };
     for (const auto &[name, rect] : geometries)
@@ -259,11 +259,21 @@ TEST_F(ReaderWindow, FailedSpeakIsLoggedAndLeavesTheButtonsIdle)
     get<QCheckBox>("chkSpFlagIsFilename")->setChecked(true);
     Maintxt()->setPlainText(QStringLiteral("/nonexistent/speakdesk/missing.txt"));
     window->ButtonStates(true, false);
+    QList<platform::MessageBoxRequest> boxes;
+    platform::setMessageBoxAnswerer([&boxes](const platform::MessageBoxRequest &box) {
+        boxes << box;
+        return QMessageBox::Ok;
+    });
     click("SpeakBtn");
 
     ASSERT_EQ(logLines().size(), 1);
     EXPECT_TRUE(logLines().first().startsWith(QStringLiteral("Speak Error: ")));
     EXPECT_GT(logLines().first().size(), QStringLiteral("Speak Error: ").size());
+    // The log is out of sight: a box says it too, with the same reason.
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes.first().icon, QMessageBox::Warning);
+    EXPECT_EQ(boxes.first().text,
+        QStringLiteral("无法朗读。\n") + logLines().first().mid(QStringLiteral("Speak Error: ").size()));
     EXPECT_TRUE(button("SpeakBtn")->isEnabled());
     EXPECT_FALSE(button("StopBtn")->isEnabled());
     EXPECT_FALSE(window->Speaking());
