@@ -146,6 +146,7 @@ bool synthesize(const Request &request, Receiver &receiver)
     if (!request.voiceId.isEmpty())
         espeak_SetVoiceByName(request.voiceId.constData());
     espeak_SetParameter(espeakRATE, request.wordsPerMinute, 0);
+    espeak_SetParameter(espeakWORDGAP, request.wordGap, 0);
     espeak_SetParameter(espeakPUNCTUATION, request.punctuation ? espeakPUNCT_ALL : espeakPUNCT_NONE, 0);
 
     Session session { &receiver };

@@ -36,6 +36,8 @@ struct Request
     QByteArray utf8;
     QByteArray voiceId;
     int wordsPerMinute = NormalWordsPerMinute;
+    // Extra pause between words, in units of 10 ms at normal speed.
+    int wordGap = 0;
     bool ssml = false;
     bool punctuation = false;
     bool endPause = true;

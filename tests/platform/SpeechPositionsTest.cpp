@@ -86,6 +86,34 @@ INSTANTIATE_TEST_SUITE_P(SpeechVoice, WordPositions,
         WordCase { "sit/cmn", "<voice required=\"Name=English (America)\">Good</voice>你好", SVSFIsXML,
             { "Good", "你", "好" } }));
 
+// The engine reads numbers in several word events; each selects the whole number (or date part)
+// it reads, never a range shifted into the number and across the space after it.
+TEST(SpeechVoice, WordsInNumbersSelectWholeTokens)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        { "gmw/en-US", "word213 and 1234567 end" },
+        { "gmw/en-US", "pi is 3.14159 or 1,234,567 and 2.5.1 ok" },
+        { "gmw/en-US", "on 2024-05-06 or 12/31/2023 at 12:30 ok" },
+        { "sit/cmn", "数字123和2024年5月6日，价格3.5元" },
+    };
+    for (const auto &[voiceId, utf8] : cases) {
+        const QString text = QString::fromUtf8(utf8);
+        SCOPED_TRACE(utf8);
+        QStringList selected;
+        for (const RecordedEvent &e : speakToFile(QLatin1String(voiceId), text, SVSFIsNotXML)) {
+            if (e.kind != "Word")
+                continue;
+            const QString word = text.mid(e.position, e.length);
+            selected << word;
+            EXPECT_FALSE(word.contains(u' ')) << word.toStdString();
+            const bool insideNumber
+                = e.position > 0 && text.at(e.position).isDigit() && text.at(e.position - 1).isDigit();
+            EXPECT_FALSE(insideNumber) << word.toStdString();
+        }
+        EXPECT_GT(selected.size(), 3) << selected.join(u'|').toStdString();
+    }
+}
+
 TEST(SpeechVoice, RaisesBookmarksWithTheirNumbers)
 {
     const QString text
