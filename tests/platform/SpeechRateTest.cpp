@@ -1,5 +1,5 @@
 #include "SpVoice.h"
-#include "WaveInfo.h"
+#include "WaveFile.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ std::vector<qint64> lengthsPerRate(const QString &voiceId, const QString &text)
         voice.Speak(text, SVSFIsNotXML);
         voice.WaitUntilDone(-1);
         file->Close();
-        lengths.push_back(WaveInfo::read(path).frames);
+        lengths.push_back(WaveFile::read(path).frames);
     }
     return lengths;
 }

@@ -362,7 +362,7 @@ TEST_F(ReaderFiles, SpeakWavePlaysTheFileAndSpeakPlaysItAgain)
     Maintxt()->setPlainText(QStringLiteral("hello again"));
     const QString typed = folder.filePath(QStringLiteral("typed.wav"));
     EXPECT_EQ(saveTo(typed), QStringList { QStringLiteral("提示|文件保存成功!") });
-    EXPECT_GT(Wave::read(typed).dataBytes, bytes / 2) << "speech, not an empty file";
+    EXPECT_GT(WaveFile::read(typed).dataBytes, bytes / 2) << "speech, not an empty file";
 
     const QList<CommonDialog::Request> requests = CommonDialog::takeRequests();
     ASSERT_EQ(requests.size(), 3);
