@@ -507,23 +507,7 @@ TEST_F(Frame, MinimizeButtonMinimizesAndTheWindowComesBackActive)
     ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
     QTest::mouseClick(frame, Qt::LeftButton, {}, centre(MinBtn));
     EXPECT_EQ(frame->WindowState(), 0) << "the property keeps its value";
-    if (xdesktop::onX() && !xdesktop::underWindowManager()) {
-        // Nothing could hide the window or bring it back: it stays as it was.
-        EXPECT_FALSE(host->isMinimized());
-        EXPECT_TRUE(host->isVisible());
-        return;
-    }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return host->isMinimized(); }, 10000));
-    if (xdesktop::underWindowManager()) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !host->windowHandle()->isExposed(); }, 10000));
-        // As a task bar would: the window manager is asked to activate the window.
-        ASSERT_TRUE(xdesktop::xdotool({ "windowactivate", xdesktop::windowId(*host) }));
-    } else {
-        host->showNormal();
-        host->activateWindow();
-    }
-    ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !host->isMinimized(); }, 10000));
+    ASSERT_TRUE(xdesktop::minimizedAndBack(*host));
     ASSERT_TRUE(QTest::qWaitFor([&] { return frame->IsActive(); }, 10000));
     EXPECT_EQ(pixel(QPoint(60, 0)), 0xAC7835) << "the active colours";
 }

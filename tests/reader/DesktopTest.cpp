@@ -64,21 +64,7 @@ TEST_F(ReaderDesktop, MinimizesRestoresAndClosesWithAltF4)
     const QRect minimize = frame()->captionButtonRect(controls::MinBtn);
     ASSERT_TRUE(minimize.isValid());
     QTest::mouseClick(frame(), Qt::LeftButton, {}, minimize.center());
-    if (xdesktop::onX() && !xdesktop::underWindowManager()) {
-        EXPECT_FALSE(window->isMinimized()) << "nothing could bring it back";
-    } else {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return window->isMinimized(); }, 10000));
-        if (xdesktop::underWindowManager()) {
-            // Out of sight, then back as a task bar would bring it: the window manager is asked.
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !window->windowHandle()->isExposed(); }, 10000));
-            ASSERT_TRUE(xdesktop::xdotool({ "windowactivate", xdesktop::windowId(*window) }));
-        } else {
-            window->showNormal();
-        }
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isMinimized(); }, 10000));
-    }
+    ASSERT_TRUE(xdesktop::minimizedAndBack(*window));
     EXPECT_TRUE(frame()->IsActive());
 
     if (xdesktop::onX())

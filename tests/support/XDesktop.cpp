@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QProcess>
 #include <QTest>
+#include <QWindow>
+#include <functional>
 
 namespace xdesktop {
 
@@ -94,6 +96,25 @@ std::optional<QPoint> dragAndRelease(QWidget &window, QPoint from, QPoint delta)
     if (!moveTo(away) || !seen(moves, away))
         return std::nullopt;
     return window.pos() - start;
+}
+
+bool minimizedAndBack(QWidget &window)
+{
+    if (onX() && !underWindowManager())
+        return !window.isMinimized() && window.isVisible();
+    const auto within
+        = [](const std::function<bool()> &condition) { return QTest::qWaitFor(condition, 10000); };
+    if (!within([&] { return window.isMinimized(); }))
+        return false;
+    if (underWindowManager()) {
+        if (!within([&] { return !window.windowHandle()->isExposed(); })
+            || !xdotool({ QStringLiteral("windowactivate"), windowId(window) }))
+            return false;
+    } else {
+        window.showNormal();
+    }
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window) && within([&] { return !window.isMinimized(); });
 }
 
 MoveWatch::MoveWatch()

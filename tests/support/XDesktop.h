@@ -32,6 +32,12 @@ QString windowStates(const QWidget &window);
 // drag over at the first step and follows the pointer from there.
 std::optional<QPoint> dragAndRelease(QWidget &window, QPoint from, QPoint delta);
 
+// After a click on a window's minimize button: true once the window is out of sight and back,
+// active, as a person brings it back (under a window manager by asking it to activate the
+// window, as a task bar does). On an X display without a window manager nothing can hide the
+// window or bring it back: true when it simply stayed as it was.
+bool minimizedAndBack(QWidget &window);
+
 // Records the global position of the last mouse move any widget of the program received.
 class MoveWatch : public QObject
 {
