@@ -18,18 +18,18 @@ TEST_F(ReaderDeadEnds, PauseJustBeforeTheEndLeavesTheReaderReadyToSpeak)
     useFastEnglishVoice();
     Maintxt()->setPlainText(QStringLiteral("one two"));
     QSignalSpy started(voice(), &SpVoice::StartStream);
-    button("SpeakBtn")->click();
+    click("SpeakBtn");
     ASSERT_TRUE(waitUntil([this] { return window->Speaking(); }));
     // The whole stream is heard and its end is queued to the window before the pause is handled.
     ASSERT_TRUE(voice()->WaitUntilDone(-1));
-    button("PauseBtn")->click();
+    click("PauseBtn");
     EXPECT_TRUE(window->Paused());
     ASSERT_TRUE(waitForIdle());
     EXPECT_FALSE(window->Paused());
     EXPECT_EQ(button("PauseBtn")->Caption(), QStringLiteral("暂停朗读"));
 
     // The next Speak is heard.
-    button("SpeakBtn")->click();
+    click("SpeakBtn");
     ASSERT_TRUE(waitUntil([&] { return started.count() == 2; }));
     ASSERT_TRUE(waitForIdle());
     EXPECT_EQ(logLines(), QStringList { QStringLiteral("Pause") });

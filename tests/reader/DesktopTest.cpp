@@ -1,12 +1,12 @@
 // The reader window as a person meets it on a desktop: offscreen, and on X with and without a
 // window manager (the same tests, run three times by ctest).
 #include "ReaderWindow.h"
-#include "standins/XPCombo.h"
 
 #include <QGroupBox>
 #include <QWindow>
 #include <TitleBar.h>
 #include <XDesktop.h>
+#include <XPCombo.h>
 #include <vxForms.h>
 
 namespace {
@@ -47,7 +47,7 @@ TEST_F(ReaderDesktop, DragsByTheTitleBarAndStops)
 TEST_F(ReaderDesktop, TallStyleGrowsTheFixedWindowAndShrinksItBack)
 {
     const QSize normal = window->size();
-    auto *styles = get<reader::XPCombo>("CmbStyle");
+    auto *styles = get<controls::XPCombo>("CmbStyle");
     auto *settings = get<QGroupBox>("Frame2");
     const int gap = window->height() - settings->geometry().bottom();
     styles->setListIndex(1);
