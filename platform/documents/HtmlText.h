@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace platform::documents {
+
+// The text of an HTML page through Qt's document model: one line per paragraph, heading, list
+// item or table cell; scripts, styles and the head left out; entities decoded. The encoding is
+// the one the page declares, else UTF-8 when the bytes are valid UTF-8, else the ANSI code page.
+// Nothing the page links to (style sheets, images) is loaded.
+QString htmlText(const QByteArray &bytes);
+
+} // namespace platform::documents
