@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <documents/DocumentText.h>
 
 namespace reader {
 
@@ -15,7 +16,12 @@ using platform::SpError;
 
 namespace {
 
-const QString TextFilter = QStringLiteral("All Files (*.*)|*.*|Text, XML Files (*.txt;*.xml)|*.txt;*.xml");
+// The documents come after the text files' two entries, which stay first; the text entry stays
+// preselected.
+const QString TextFilter = QStringLiteral("All Files (*.*)|*.*|Text, XML Files (*.txt;*.xml)|*.txt;*.xml")
+    + QStringLiteral("|文档 (*.pdf *.epub *.html *.htm *.docx *.odt)|*.pdf;*.epub;*.html;*.htm;*.docx;*.odt"
+                     "|PDF 文档 (*.pdf)|*.pdf|EPUB 电子书 (*.epub)|*.epub|网页 (*.html *.htm)|*.html;*.htm"
+                     "|Word 文档 (*.docx)|*.docx|OpenDocument 文本 (*.odt)|*.odt");
 const QString WaveFilter = QStringLiteral("All Files (*.*)|*.*|Wave Files (*.wav)|*.wav");
 constexpr quint32 OpenFlags = CommonDialog::OFNFileMustExist | CommonDialog::OFNPathMustExist;
 constexpr quint32 SaveFlags
@@ -55,7 +61,10 @@ void Main::Private::menuFileOpenText_Click()
         return;
 
     QString error;
-    const std::optional<QString> text = readAnsiTextFile(CommonDialog1->FileName, error);
+    const QString &path = CommonDialog1->FileName;
+    const std::optional<QString> text = platform::isDocumentFile(path)
+        ? platform::extractDocumentText(path, error)
+        : readAnsiTextFile(path, error);
     if (!text) {
         log->AppendLog(QStringLiteral("Open file: "), error);
         showFailure(QStringLiteral("无法打开文本文件。"), error);

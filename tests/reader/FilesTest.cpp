@@ -1,4 +1,6 @@
 #include "FileSizeLimit.h"
+#include "Packages.h"
+#include "PdfWriter.h"
 #include "ReaderWindow.h"
 #include "WaveFile.h"
 
@@ -112,7 +114,13 @@ TEST_F(ReaderFiles, OpenTextDecodesByMarkUtf8OrTheAnsiCodePageAndReplacesTheText
     EXPECT_EQ(request.title, QStringLiteral("Open a Text File"));
     EXPECT_EQ(request.nameFilters,
         QStringList({ QStringLiteral("All Files (*.*) (*)"),
-            QStringLiteral("Text, XML Files (*.txt;*.xml) (*.txt *.xml)") }));
+            QStringLiteral("Text, XML Files (*.txt;*.xml) (*.txt *.xml)"),
+            QStringLiteral(
+                "文档 (*.pdf *.epub *.html *.htm *.docx *.odt) (*.pdf *.epub *.html *.htm *.docx *.odt)"),
+            QStringLiteral("PDF 文档 (*.pdf) (*.pdf)"), QStringLiteral("EPUB 电子书 (*.epub) (*.epub)"),
+            QStringLiteral("网页 (*.html *.htm) (*.html *.htm)"),
+            QStringLiteral("Word 文档 (*.docx) (*.docx)"),
+            QStringLiteral("OpenDocument 文本 (*.odt) (*.odt)") }));
     EXPECT_EQ(request.selectedFilter, request.nameFilters.value(1));
     EXPECT_EQ(request.flags, 0x1800u);
     EXPECT_TRUE(request.initDir.isEmpty()) << "no speech samples folder is registered";
@@ -152,6 +160,51 @@ TEST_F(ReaderFiles, TooLargeATextFileIsReportedAndLeavesTheText)
     EXPECT_EQ(boxes,
         QStringList { QStringLiteral("提示|无法打开文本文件。\n")
             + logLines().first().mid(QStringLiteral("Open file: ").size()) });
+}
+
+TEST_F(ReaderFiles, OpenDocumentReplacesTheTextAsATextFileDoes)
+{
+    const QString pdf = folder.filePath(QStringLiteral("book.pdf"));
+    ASSERT_TRUE(fixtures::writePdf(pdf, { { { { QPointF(72, 100), QStringLiteral("朗读 PDF") } } } }));
+    struct Case
+    {
+        QString path;
+        QString text;
+    };
+    const Case cases[] = {
+        { pdf, QStringLiteral("朗读 PDF") },
+        { writeFile("book.epub", fixtures::zipArchive(fixtures::epubMembers({ "<p>One</p>", "<p>Two</p>" }))),
+            QStringLiteral("One\n\nTwo") },
+        { writeFile("page.HTM", "<h1>Title</h1><p>a &amp; b</p>"), QStringLiteral("Title\na & b") },
+        { writeFile("letter.docx",
+              fixtures::zipArchive(fixtures::docxMembers("<w:p><w:r><w:t>Word</w:t></w:r></w:p>"))),
+            QStringLiteral("Word") },
+        { writeFile("letter.odt", fixtures::zipArchive(fixtures::odtMembers("<text:p>Writer</text:p>"))),
+            QStringLiteral("Writer") },
+        // A text file is read as text, whatever it holds.
+        { writeFile("page.txt", "<p>a &amp; b</p>"), QStringLiteral("<p>a &amp; b</p>") },
+    };
+    get<QCheckBox>("chkSpFlagNLPSpeakPunc")->setChecked(true);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        Maintxt()->setPlainText(QStringLiteral("before"));
+        answer(c.path);
+        click("menuFileOpenText");
+        EXPECT_EQ(Maintxt()->toPlainText().toStdString(), c.text.toStdString());
+    }
+    EXPECT_EQ(window->SpeakFlags(), 75u) << "opening a document changes no flag";
+    EXPECT_TRUE(logLines().isEmpty()) << logLines().join(u'|').toStdString();
+}
+
+TEST_F(ReaderFiles, DocumentThatCannotBeReadIsLoggedAndLeavesTheText)
+{
+    Maintxt()->setPlainText(QStringLiteral("kept"));
+    answer(writeFile("damaged.docx", "PK and nothing else"));
+    click("menuFileOpenText");
+    EXPECT_EQ(Maintxt()->toPlainText(), QStringLiteral("kept"));
+    EXPECT_EQ(logLines(),
+        QStringList {
+            QStringLiteral("Open file: The file is damaged or is not a zip archive: Not a zip archive") });
 }
 
 TEST_F(ReaderFiles, CancelAtAnyDialogChangesNothing)
