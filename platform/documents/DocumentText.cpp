@@ -1,8 +1,6 @@
 #include "DocumentError.h"
-#include "EpubText.h"
+#include "Extractors.h"
 #include "HtmlText.h"
-#include "OfficeText.h"
-#include "PdfText.h"
 #include "PlainText.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "DocumentError.h"
-#include "OfficeText.h"
+#include "Extractors.h"
 #include "PackageXml.h"
-#include "PlainText.h"
+#include "ParagraphWalker.h"
 #include "ZipArchive.h"
 
 #include <documents/DocumentText.h>
@@ -33,42 +33,29 @@ QString mainPart(ZipArchive &archive)
     return part;
 }
 
-// Walks the main part's tokens into lines.
-class BodyWalker
+class WordWalker : public ParagraphWalker
 {
 public:
-    explicit BodyWalker(PlainText &text)
-        : m_text(text)
+    using ParagraphWalker::ParagraphWalker;
+
+protected:
+    // An alternative's fallback repeats its choice (the same text box in an older form).
+    bool isSkipped(const QXmlStreamReader &xml) const override
     {
+        return xml.name() == u"Fallback" && xml.namespaceUri().endsWith(u"/markup-compatibility/2006");
     }
 
-    void onToken(const QXmlStreamReader &xml)
+    bool isParagraph(const QXmlStreamReader &xml) const override
     {
-        if (xml.isStartElement())
-            start(xml);
-        else if (xml.isEndElement())
-            end(xml);
-        else if (xml.isCharacters() && m_inText && !m_skipped)
-            m_text.append(xml.text());
+        return xml.name() == u"p" && isWord(xml.namespaceUri());
     }
 
-private:
-    void start(const QXmlStreamReader &xml)
+    void start(const QXmlStreamReader &xml) override
     {
-        // An alternative's fallback repeats its choice (the same text box in an older form).
-        if (m_skipped
-            || (xml.name() == u"Fallback" && xml.namespaceUri().endsWith(u"/markup-compatibility/2006"))) {
-            ++m_skipped;
-            return;
-        }
         if (!isWord(xml.namespaceUri()))
             return;
         const QStringView name = xml.name();
-        if (name == u"p") {
-            // A text box's paragraph inside a paragraph starts a line of its own.
-            if (!m_text.lineIsEmpty())
-                m_text.endLine();
-        } else if (name == u"r") {
+        if (name == u"r") {
             ++m_inRun;
         } else if (name == u"t") {
             m_inText = true;
@@ -83,25 +70,24 @@ private:
         }
     }
 
-    void end(const QXmlStreamReader &xml)
+    void end(const QXmlStreamReader &xml) override
     {
-        if (m_skipped) {
-            --m_skipped;
-            return;
-        }
         if (!isWord(xml.namespaceUri()))
             return;
-        const QStringView name = xml.name();
-        if (name == u"p" && !m_text.lineIsEmpty())
-            m_text.endLine();
-        else if (name == u"r")
+        if (xml.name() == u"r")
             --m_inRun;
-        else if (name == u"t")
+        else if (xml.name() == u"t")
             m_inText = false;
     }
 
-    PlainText &m_text;
-    int m_skipped = 0;
+    // Deleted text and field codes are in elements of their own, not in w:t.
+    void characters(QStringView text) override
+    {
+        if (m_inText)
+            m_text.append(text);
+    }
+
+private:
     int m_inRun = 0;
     bool m_inText = false;
 };
@@ -111,11 +97,7 @@ private:
 QString docxText(const QString &path, const DocumentLimits &limits)
 {
     ZipArchive archive(path, limits);
-    PlainText text(limits.textCharacters);
-    BodyWalker walker(text);
-    parsePackageXml(
-        archive, mainPart(archive), Damaged, [&](const QXmlStreamReader &xml) { walker.onToken(xml); });
-    return text.take();
+    return WordWalker(limits.textCharacters).read(archive, mainPart(archive), Damaged);
 }
 
 } // namespace platform::documents

@@ -1,6 +1,5 @@
-#include "EpubText.h"
-
 #include "DocumentError.h"
+#include "Extractors.h"
 #include "HtmlText.h"
 #include "PackageXml.h"
 #include "PlainText.h"

@@ -1,6 +1,5 @@
-#include "OfficeText.h"
-#include "PackageXml.h"
-#include "PlainText.h"
+#include "Extractors.h"
+#include "ParagraphWalker.h"
 #include "ZipArchive.h"
 
 #include <documents/DocumentText.h>
@@ -19,29 +18,15 @@ bool isXmlSpace(QChar c)
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
 }
 
-// Walks content.xml's tokens into lines.
-class BodyWalker
+class OpenDocumentWalker : public ParagraphWalker
 {
 public:
-    explicit BodyWalker(PlainText &text)
-        : m_text(text)
-    {
-    }
+    using ParagraphWalker::ParagraphWalker;
 
-    void onToken(const QXmlStreamReader &xml)
-    {
-        if (xml.isStartElement())
-            start(xml);
-        else if (xml.isEndElement())
-            end(xml);
-        else if (xml.isCharacters() && m_paragraphs > 0 && !m_skipped)
-            characters(xml.text());
-    }
-
-private:
+protected:
     // Notes, comments, the record of deleted text and the descriptions of pictures are not
     // part of the running text.
-    static bool isSkipped(const QXmlStreamReader &xml)
+    bool isSkipped(const QXmlStreamReader &xml) const override
     {
         const QStringView ns = xml.namespaceUri();
         const QStringView name = xml.name();
@@ -49,51 +34,35 @@ private:
             || (ns == OfficeNs && name == u"annotation") || ns == SvgNs;
     }
 
-    void start(const QXmlStreamReader &xml)
+    bool isParagraph(const QXmlStreamReader &xml) const override
     {
-        if (m_skipped || isSkipped(xml)) {
-            ++m_skipped;
-            return;
-        }
+        return xml.namespaceUri() == TextNs && (xml.name() == u"p" || xml.name() == u"h");
+    }
+
+    void start(const QXmlStreamReader &xml) override
+    {
         if (xml.namespaceUri() != TextNs)
             return;
         const QStringView name = xml.name();
-        if (name == u"p" || name == u"h") {
-            // A text box's paragraph inside a paragraph starts a line of its own.
-            if (!m_text.lineIsEmpty())
-                m_text.endLine();
-            ++m_paragraphs;
-            m_afterSpace = false;
-        } else if (name == u"s") {
+        if (name == u"s") {
             const QStringView count = xml.attributes().value(TextNs, QLatin1String("c"));
             m_text.append(u' ', count.isEmpty() ? 1 : std::max(1LL, count.toLongLong()));
-            m_afterSpace = false;
         } else if (name == u"tab") {
             m_text.append(u"\t");
-            m_afterSpace = false;
         } else if (name == u"line-break") {
             m_text.append(u"\n");
-            m_afterSpace = false;
-        }
-    }
-
-    void end(const QXmlStreamReader &xml)
-    {
-        if (m_skipped) {
-            --m_skipped;
+        } else {
             return;
         }
-        if (xml.namespaceUri() == TextNs && (xml.name() == u"p" || xml.name() == u"h")) {
-            --m_paragraphs;
-            if (!m_text.lineIsEmpty())
-                m_text.endLine();
-        }
+        m_afterSpace = false;
     }
 
     // Runs of white space in a paragraph are one space, and none at its start; the spaces the
     // author typed are elements of their own.
-    void characters(QStringView text)
+    void characters(QStringView text) override
     {
+        if (!inParagraph())
+            return;
         QString collapsed;
         collapsed.reserve(text.size());
         for (const QChar c : text) {
@@ -108,9 +77,7 @@ private:
         m_text.append(collapsed);
     }
 
-    PlainText &m_text;
-    int m_skipped = 0;
-    int m_paragraphs = 0;
+private:
     bool m_afterSpace = false;
 };
 
@@ -119,11 +86,7 @@ private:
 QString odtText(const QString &path, const DocumentLimits &limits)
 {
     ZipArchive archive(path, limits);
-    PlainText text(limits.textCharacters);
-    BodyWalker walker(text);
-    parsePackageXml(archive, QStringLiteral("content.xml"), Damaged,
-        [&](const QXmlStreamReader &xml) { walker.onToken(xml); });
-    return text.take();
+    return OpenDocumentWalker(limits.textCharacters).read(archive, QStringLiteral("content.xml"), Damaged);
 }
 
 } // namespace platform::documents

@@ -1,6 +1,5 @@
-#include "PdfText.h"
-
 #include "DocumentError.h"
+#include "Extractors.h"
 #include "PageLines.h"
 #include "PlainText.h"
 
