@@ -92,11 +92,6 @@ qint64 ZipArchive::index(const QString &name) const
     return zip_name_locate(m_zip.get(), name.toUtf8().constData(), 0);
 }
 
-bool ZipArchive::contains(const QString &name) const
-{
-    return index(name) >= 0;
-}
-
 void ZipArchive::read(const QString &name, const std::function<void(QByteArrayView)> &sink)
 {
     const qint64 i = index(name);

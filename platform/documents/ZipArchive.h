@@ -12,13 +12,13 @@ namespace platform::documents {
 
 // A zip archive read as outside input. Opening refuses an archive whose members say they unpack
 // to more than the limits allow; reading counts what each member really unpacks to and stops at
-// the first byte past its own stated size or the archive's limits.
+// the first byte past its own stated size, or past the limits counting every byte unpacked by
+// every read (a book may read one page many times).
 class ZipArchive
 {
 public:
     ZipArchive(const QString &path, const DocumentLimits &limits);
 
-    bool contains(const QString &name) const;
     // Hands the member's bytes to sink as they are unpacked.
     void read(const QString &name, const std::function<void(QByteArrayView)> &sink);
     // The whole member, refused when it is larger than largest bytes.
