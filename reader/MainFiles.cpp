@@ -62,12 +62,13 @@ void Main::Private::menuFileOpenText_Click()
 
     QString error;
     const QString &path = CommonDialog1->FileName;
-    const std::optional<QString> text = platform::isDocumentFile(path)
-        ? platform::extractDocumentText(path, error)
-        : readAnsiTextFile(path, error);
+    const bool document = platform::isDocumentFile(path);
+    const std::optional<QString> text
+        = document ? platform::extractDocumentText(path, error) : readAnsiTextFile(path, error);
     if (!text) {
         log->AppendLog(QStringLiteral("Open file: "), error);
-        showFailure(QStringLiteral("无法打开文本文件。"), error);
+        showFailure(
+            document ? QStringLiteral("无法打开文档。") : QStringLiteral("无法打开文本文件。"), error);
         return;
     }
     Maintxt->setPlainText(*text);

@@ -1,9 +1,9 @@
 #include "HtmlText.h"
 
-#include <CodePage.h>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTextDocument>
+#include <TextFileDecoding.h>
 
 namespace platform::documents {
 
@@ -26,7 +26,7 @@ QString decode(const QByteArray &bytes)
         if (!declared.hasError() || declared.name() != QByteArrayView("UTF-8"))
             return text;
     }
-    return CodePage(ansiCodePage()).decodeLossy(bytes).value_or(QString::fromUtf8(bytes));
+    return decodeTextFile(bytes).value_or(QString::fromUtf8(bytes));
 }
 
 } // namespace

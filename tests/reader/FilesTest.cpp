@@ -196,15 +196,20 @@ TEST_F(ReaderFiles, OpenDocumentReplacesTheTextAsATextFileDoes)
     EXPECT_TRUE(logLines().isEmpty()) << logLines().join(u'|').toStdString();
 }
 
-TEST_F(ReaderFiles, DocumentThatCannotBeReadIsLoggedAndLeavesTheText)
+TEST_F(ReaderFiles, DocumentThatCannotBeReadIsReportedAndLeavesTheText)
 {
     Maintxt()->setPlainText(QStringLiteral("kept"));
+    QStringList boxes;
+    platform::setMessageBoxAnswerer([&boxes](const platform::MessageBoxRequest &request) {
+        boxes << request.title + QLatin1Char('|') + request.text;
+        return QMessageBox::Ok;
+    });
     answer(writeFile("damaged.docx", "PK and nothing else"));
     click("menuFileOpenText");
     EXPECT_EQ(Maintxt()->toPlainText(), QStringLiteral("kept"));
-    EXPECT_EQ(logLines(),
-        QStringList {
-            QStringLiteral("Open file: The file is damaged or is not a zip archive: Not a zip archive") });
+    const QString reason = QStringLiteral("The file is damaged or is not a zip archive: Not a zip archive");
+    EXPECT_EQ(logLines(), QStringList { QStringLiteral("Open file: ") + reason });
+    EXPECT_EQ(boxes, QStringList { QStringLiteral("提示|无法打开文档。\n") + reason });
 }
 
 TEST_F(ReaderFiles, CancelAtAnyDialogChangesNothing)
