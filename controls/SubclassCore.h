@@ -62,7 +62,7 @@ public:
     // Puts the original procedure back now; messages that still reach this trampoline go
     // straight to it.
     void release();
-    // Puts it back on the next pass through the trampoline that finds no call of the original
+    // Puts it back on the next pass through the trampoline that finds no call of the saved
     // procedure in progress.
     void releaseLater() { m_releasePending = true; }
 
