@@ -1,7 +1,6 @@
 #include "LinkLabel.h"
 
-#include "Fonts.h"
-
+#include <Fonts.h>
 #include <QMouseEvent>
 
 namespace reader {
@@ -9,7 +8,7 @@ namespace reader {
 LinkLabel::LinkLabel(const QString &caption, QWidget *parent)
     : QLabel(caption, parent)
 {
-    QFont font = songTi9();
+    QFont font = controls::songTi9();
     font.setUnderline(true);
     setFont(font);
     setCursor(Qt::PointingHandCursor);

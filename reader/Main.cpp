@@ -1,11 +1,11 @@
 #include "Main.h"
 
 #include "DllRegistration.h"
-#include "Fonts.h"
 #include "MainPrivate.h"
 #include "Maker.h"
 #include "SpVoice.h"
 
+#include <Fonts.h>
 #include <MessageBox.h>
 #include <PropertyBag.h>
 #include <QGuiApplication>
@@ -27,14 +27,6 @@ namespace {
 constexpr int ClientWidth = 9240;
 constexpr int ClientHeight = 8220;
 
-void registerControlLibraries()
-{
-    // The results are ignored: a missing library only means its control is unavailable later.
-    platform::callDllRegisterServer(QStringLiteral("MSINET.OCX"));
-    platform::callDllRegisterServer(QStringLiteral("COMDLG32.OCX"));
-    platform::callDllRegisterServer(QStringLiteral("Wordvault.ocx"));
-}
-
 QString errorDescription(const std::exception &error)
 {
     if (const auto *speechError = dynamic_cast<const platform::SpError *>(&error))
@@ -49,15 +41,15 @@ Main::Main(QWidget *parent)
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
-    registerControlLibraries();
+    platform::registerProgramComponents();
     d = std::make_unique<Private>(this);
 
-    installFontSubstitutes();
+    controls::installFontSubstitutes();
     setObjectName(QStringLiteral("Main"));
     setWindowTitle(QStringLiteral("VocalioVar2.1   ") + MakerWebAddress + QStringLiteral("      Morlenta"));
     initReaderResources();
     setWindowIcon(QIcon(QStringLiteral(":/reader/Read.png")));
-    setFont(songTi9());
+    setFont(controls::songTi9());
     resize(platform::pixelsFromTwips(ClientWidth), platform::pixelsFromTwips(ClientHeight));
     d->createControls();
     d->connectControls();

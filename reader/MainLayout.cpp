@@ -1,8 +1,8 @@
-#include "Fonts.h"
 #include "LinkLabel.h"
 #include "MainPrivate.h"
 
 #include <CommonDialog.h>
+#include <Fonts.h>
 #include <OleColor.h>
 #include <PropertyBag.h>
 #include <QCheckBox>
@@ -99,7 +99,7 @@ controls::vxbutton *button(
 {
     auto *vx = place(new controls::vxbutton(parent), name, platform::rectFromTwips(120, top, 1455, 495));
     QVariantMap stored { { QStringLiteral("ButtonStyle"), ButtonStyle },
-        { QStringLiteral("BackColor"), ButtonBackColor }, { QStringLiteral("Font"), tahoma825() },
+        { QStringLiteral("BackColor"), ButtonBackColor }, { QStringLiteral("Font"), controls::tahoma825() },
         { QStringLiteral("PictureEffectOnOver"), 0 }, { QStringLiteral("PictureEffectOnDown"), 0 },
         { QStringLiteral("CaptionEffects"), 0 }, { QStringLiteral("TooltipBackColor"), 0 },
         { QStringLiteral("Caption"), caption } };
@@ -112,7 +112,8 @@ controls::vxbutton *button(
 controls::XPCombo *skinnedCombo(QWidget *parent, const char *name, const QRect &geometry, bool locked)
 {
     auto *combo = place(new controls::XPCombo(parent), name, geometry);
-    const QVariantMap stored { { QStringLiteral("Font"), songTi9() }, { QStringLiteral("Locked"), locked } };
+    const QVariantMap stored { { QStringLiteral("Font"), controls::songTi9() },
+        { QStringLiteral("Locked"), locked } };
     combo->Load(platform::makeComObject<platform::PropertyBag>(stored).get());
     return combo;
 }

@@ -19,4 +19,11 @@ HRESULT callDllRegisterServer(const QString &libraryFileName)
     return entry ? entry() : E_FAIL;
 }
 
+void registerProgramComponents()
+{
+    callDllRegisterServer(QStringLiteral("MSINET.OCX"));
+    callDllRegisterServer(QStringLiteral("COMDLG32.OCX"));
+    callDllRegisterServer(QStringLiteral("Wordvault.ocx"));
+}
+
 } // namespace platform

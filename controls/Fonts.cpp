@@ -1,6 +1,6 @@
 #include "Fonts.h"
 
-namespace reader {
+namespace controls {
 
 namespace {
 const QString CjkFallback = QStringLiteral("WenQuanYi Micro Hei");
@@ -26,4 +26,4 @@ QFont tahoma825()
     return font;
 }
 
-} // namespace reader
+} // namespace controls

@@ -2,7 +2,7 @@
 
 #include <QFont>
 
-namespace reader {
+namespace controls {
 
 // The form's fonts by the face names the window asks for. Faces missing on this system fall back to an
 // installed CJK face, so the Chinese captions always render.
@@ -10,4 +10,4 @@ void installFontSubstitutes();
 QFont songTi9();
 QFont tahoma825();
 
-} // namespace reader
+} // namespace controls
