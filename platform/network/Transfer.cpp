@@ -1,0 +1,145 @@
+#include "Transfer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRegularExpression>
+
+namespace platform {
+namespace {
+
+// Progress is drawn at most this often; the screen shows no more anyway.
+constexpr qint64 ReportEveryMs = 10;
+constexpr qint64 ChunkBytes = 1 << 20;
+
+QString seconds(std::chrono::milliseconds duration)
+{
+    return QString::number(duration.count() / 1000.0);
+}
+
+bool isSuccess(int status)
+{
+    return status >= 200 && status < 300;
+}
+
+} // namespace
+
+Transfer::Transfer(QNetworkAccessManager &manager, const QUrl &url, const NetworkSettings &settings, QIODevice *sink)
+    : settings(settings)
+    , sink(sink)
+{
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(settings.maxRedirects);
+    reply.reset(manager.get(request));
+    connect(reply.get(), &QNetworkReply::readyRead, this, &Transfer::takeData);
+    connect(reply.get(), &QNetworkReply::metaDataChanged, this, [this] {
+        const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        if (isSuccess(status()) && length > this->settings.maxBytes)
+            fail(QStringLiteral("the body of %1 bytes is larger than the limit of %2").arg(length).arg(this->settings.maxBytes));
+        else if (isSuccess(status()))
+            totalBytes = length;
+    });
+    connect(reply.get(), &QNetworkReply::finished, this, &Transfer::finish);
+
+    deadline.setSingleShot(true);
+    connect(&deadline, &QTimer::timeout, this,
+        [this] { fail(QStringLiteral("no complete reply within %1 s").arg(seconds(this->settings.deadline))); });
+    deadline.start(settings.deadline);
+    stall.setSingleShot(true);
+    connect(&stall, &QTimer::timeout, this,
+        [this] { fail(QStringLiteral("no data for %1 s").arg(seconds(this->settings.stallTimeout))); });
+    stall.start(settings.stallTimeout);
+}
+
+Transfer::~Transfer()
+{
+    if (reply && !done) {
+        reply->disconnect(this);
+        reply->abort();
+    }
+}
+
+bool Transfer::run(const Progress &progress)
+{
+    QElapsedTimer sinceReport;
+    sinceReport.start();
+    qint64 reported = -1;
+    while (!done) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+        if (progress && !done && receivedBytes != reported && sinceReport.elapsed() >= ReportEveryMs) {
+            reported = receivedBytes;
+            progress(receivedBytes, totalBytes);
+            sinceReport.restart();
+        }
+    }
+    return failure.isEmpty();
+}
+
+void Transfer::fail(const QString &why)
+{
+    if (failure.isEmpty())
+        failure = why;
+    if (!done)
+        reply->abort();
+}
+
+QByteArray Transfer::charset() const
+{
+    static const QRegularExpression parameter(QStringLiteral("charset\\s*=\\s*\"?([^\";\\s]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QString type = reply->header(QNetworkRequest::ContentTypeHeader).toString();
+    return parameter.match(type).captured(1).toLatin1();
+}
+
+int Transfer::status() const
+{
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+void Transfer::takeData()
+{
+    // Bodies of error pages are never taken for content.
+    if (!isSuccess(status()) || !failure.isEmpty())
+        return;
+    stall.start(settings.stallTimeout);
+    QByteArray chunk;
+    while (reply->bytesAvailable() > 0) {
+        chunk.resize(std::min(reply->bytesAvailable(), ChunkBytes));
+        const qint64 count = reply->read(chunk.data(), chunk.size());
+        if (count <= 0)
+            break;
+        receivedBytes += count;
+        if (receivedBytes > settings.maxBytes) {
+            fail(QStringLiteral("the body is larger than the limit of %1 bytes").arg(settings.maxBytes));
+            return;
+        }
+        if (!sink) {
+            kept.append(chunk.constData(), count);
+        } else if (sink->write(chunk.constData(), count) != count) {
+            fail(QStringLiteral("cannot write the download: ") + sink->errorString());
+            return;
+        }
+    }
+}
+
+void Transfer::finish()
+{
+    if (failure.isEmpty())
+        takeData();
+    deadline.stop();
+    stall.stop();
+    if (failure.isEmpty()) {
+        const int code = status();
+        if (reply->error() != QNetworkReply::NoError)
+            failure = reply->errorString();
+        else if (!isSuccess(code))
+            failure = QStringLiteral("HTTP status %1").arg(code);
+        else if (totalBytes > 0 && receivedBytes != totalBytes)
+            failure = QStringLiteral("the body ended after %1 of %2 bytes").arg(receivedBytes).arg(totalBytes);
+    }
+    done = true;
+}
+
+} // namespace platform

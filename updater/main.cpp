@@ -1,0 +1,9 @@
+#include "UpdateProgram.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    return updater::runUpdate();
+}
