@@ -53,6 +53,38 @@ private:
     int fd = -1;
 };
 
+// Writes straight to a descriptor, so a failing write reports the system's reason.
+class DescriptorDevice : public QIODevice
+{
+public:
+    explicit DescriptorDevice(int fd)
+        : fd(fd)
+    {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 size) override
+    {
+        qint64 written = 0;
+        while (written < size) {
+            const ssize_t count = ::write(fd, data + written, static_cast<size_t>(size - written));
+            if (count < 0 && errno == EINTR)
+                continue;
+            if (count <= 0) {
+                setErrorString(QString::fromLocal8Bit(std::strerror(count < 0 ? errno : ENOSPC)));
+                return -1;
+            }
+            written += count;
+        }
+        return written;
+    }
+
+private:
+    int fd;
+};
+
 QByteArray stalePrefix(const QString &destinationName)
 {
     return QFile::encodeName(QLatin1Char('.') + destinationName + QStringLiteral(".new-"));
@@ -100,7 +132,7 @@ struct FileReplacement::Private
     Descriptor lockedFolder;
     Descriptor temporary;
     QByteArray temporaryName;
-    std::unique_ptr<QFile> content;
+    std::unique_ptr<QIODevice> content;
     bool committed = false;
 
     bool createTemporary(QString *error)
@@ -156,11 +188,7 @@ bool FileReplacement::open(QString *error)
     removeStale(d->lockedFolder.get(), d->prefix);
     if (!d->createTemporary(error))
         return false;
-    d->content = std::make_unique<QFile>();
-    if (!d->content->open(d->temporary.get(), QIODevice::WriteOnly | QIODevice::Unbuffered, QFile::DontCloseHandle)) {
-        *error = d->content->errorString();
-        return false;
-    }
+    d->content = std::make_unique<DescriptorDevice>(d->temporary.get());
     return true;
 }
 

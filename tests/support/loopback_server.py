@@ -25,6 +25,7 @@ import select
 import socket
 import ssl
 import struct
+import sys
 import threading
 import time
 import urllib.parse
@@ -59,8 +60,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if hops > 0:
                 self.send_response(302)
                 self.send_header("Location", parsed.path + "?hops=%d" % (hops - 1))
-                self.send_header("Content-Length", "0")
+                self.send_header("Content-Length", "5")
                 self.end_headers()
+                self.wfile.write(b"moved")
                 return
         with open(local, "rb") as f:
             self.serve(f, os.fstat(f.fileno()).st_size, name)
@@ -120,6 +122,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return
 
 
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        # Clients that hang up are part of the tests.
+        if not isinstance(sys.exc_info()[1], (ConnectionError, ssl.SSLError)):
+            super().handle_error(request, client_address)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--root", required=True)
@@ -127,8 +138,7 @@ def main():
     parser.add_argument("--key")
     options = parser.parse_args()
     Handler.root = os.path.abspath(options.root)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-    server.daemon_threads = True
+    server = Server(("127.0.0.1", 0), Handler)
     if options.cert:
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(options.cert, options.key)
