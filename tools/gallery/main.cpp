@@ -1,11 +1,12 @@
 // The skinned controls side by side: every frame style and theme, every button style and
-// state, the combo box enabled and disabled.
+// state, the combo box enabled and disabled, the progress bar in its modes.
 //   gallery              shows the window
 //   gallery --png FILE   writes the picture to FILE and exits
 
 #include "ButtonSheet.h"
 #include "ComboSheet.h"
 #include "FrameSheet.h"
+#include "ProgressBarSheet.h"
 
 #include <PropertyBag.h>
 #include <QApplication>
@@ -38,6 +39,7 @@ int main(int argc, char **argv)
     auto *column = new QVBoxLayout;
     column->addWidget(buttonSheet(content));
     column->addWidget(comboSheet(content));
+    column->addWidget(progressBarSheet(content));
     column->addStretch();
     row->addLayout(column);
     content->adjustSize();
