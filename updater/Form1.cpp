@@ -108,8 +108,8 @@ void Form1::Private::createControls()
         QVariantMap { { QStringLiteral("Color"), platform::rgb(49, 106, 197) } });
     ProgressBar1->ReadProperties(stored.get());
 
-    Update = makeButton(vxForms1, "Update", QStringLiteral("检查更新"), platform::rectFromTwips(480, 2040, 1815, 495),
-        [this] { Update_Click(); });
+    Update = makeButton(vxForms1, "Update", QStringLiteral("检查更新"),
+        platform::rectFromTwips(480, 2040, 1815, 495), [this] { Update_Click(); });
     vxbutton2 = makeButton(vxForms1, "vxbutton2", QStringLiteral("退出"),
         platform::rectFromTwips(3120, 2040, 1815, 495), [this] { q->close(); });
 
@@ -190,9 +190,9 @@ void Form1::Private::Update_Click()
             QStringLiteral("对不起，暂时还没有更新！"), QMessageBox::Ok });
         return;
     }
-    const QMessageBox::StandardButton answer = platform::messageBox({ q, QMessageBox::Question,
-        QStringLiteral("程序更新"), QStringLiteral("检测到有更新,你是否需要马上更新？"),
-        QMessageBox::Yes | QMessageBox::No });
+    const QMessageBox::StandardButton answer
+        = platform::messageBox({ q, QMessageBox::Question, QStringLiteral("程序更新"),
+            QStringLiteral("检测到有更新,你是否需要马上更新？"), QMessageBox::Yes | QMessageBox::No });
     if (answer != QMessageBox::Yes)
         return;
     const QString source = serverAddress(settings, DownloadSource);
@@ -262,10 +262,10 @@ void Form1::OnProgress(qint64 ulProgress, qint64 ulProgressMax, platform::BindSt
         d->ProgressBar1->setValue(static_cast<int>(ulProgress));
     if (!maxFits || !valueFits)
         d->setStatus(QStringLiteral("更新出错: %1/%2/%3/%4")
-                .arg(ulProgress)
-                .arg(d->ProgressBar1->Value())
-                .arg(ulProgressMax)
-                .arg(d->ProgressBar1->Max())
+                         .arg(ulProgress)
+                         .arg(d->ProgressBar1->Value())
+                         .arg(ulProgressMax)
+                         .arg(d->ProgressBar1->Max())
             + Crlf);
     // The download blocks this thread: the window repaints and takes clicks here.
     QCoreApplication::processEvents();

@@ -53,7 +53,8 @@ bool SignedReplacement::finish(QString *error)
         return false;
     }
     if (platform::compareVersions(offered, installed) <= 0) {
-        *error = QStringLiteral("the signed build %1 is not newer than the installed %2").arg(offered, installed);
+        *error = QStringLiteral("the signed build %1 is not newer than the installed %2")
+                     .arg(offered, installed);
         return false;
     }
     return d->file.commit(error);

@@ -59,7 +59,8 @@ UpdateSettings readUpdateSettings(const QString &file)
     ini.beginGroup(QStringLiteral("Update"));
     settings.server = ini.value(QStringLiteral("Server")).toString().trimmed();
     const QUrl server(settings.server);
-    if (!server.isValid() || (server.scheme() != QLatin1String("http") && server.scheme() != QLatin1String("https"))
+    if (!server.isValid()
+        || (server.scheme() != QLatin1String("http") && server.scheme() != QLatin1String("https"))
         || server.host().isEmpty())
         settings.error = QStringLiteral("Server in %1 is no http or https address").arg(file);
 

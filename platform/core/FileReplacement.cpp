@@ -140,8 +140,8 @@ struct FileReplacement::Private
         const QByteArray base = prefix + QByteArray::number(QCoreApplication::applicationPid());
         for (int attempt = 0; attempt < 100; ++attempt) {
             const QByteArray name = attempt == 0 ? base : base + '-' + QByteArray::number(attempt);
-            const int fd = ::openat(
-                lockedFolder.get(), name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            const int fd = ::openat(lockedFolder.get(), name.constData(),
+                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
             if (fd >= 0) {
                 temporary.reset(fd);
                 temporaryName = name;

@@ -17,7 +17,9 @@ class IBindStatusCallback
 public:
     virtual void OnStartBinding() = 0;
     // progressMax is 0 while the size is not known.
-    virtual void OnProgress(qint64 progress, qint64 progressMax, BindStatus statusCode, const QString &statusText) = 0;
+    virtual void OnProgress(
+        qint64 progress, qint64 progressMax, BindStatus statusCode, const QString &statusText)
+        = 0;
     // The outcome: an empty error means success.
     virtual void OnStopBinding(const QString &error) = 0;
 

@@ -68,7 +68,8 @@ std::optional<QString> Internet::OpenURL(const QString &url, QString *error)
     return decode(transfer.body(), transfer.charset());
 }
 
-bool Internet::URLDownloadToFile(const QString &url, QIODevice &target, IBindStatusCallback *callback, QString *error)
+bool Internet::URLDownloadToFile(
+    const QString &url, QIODevice &target, IBindStatusCallback *callback, QString *error)
 {
     Transfer transfer(d->manager, QUrl(url), d->settings, &target);
     if (callback) {

@@ -29,7 +29,8 @@ public:
     std::optional<QString> OpenURL(const QString &url, QString *error);
     // Writes the body of a GET to target, reporting progress on this thread. True when the
     // whole body arrived and was written.
-    bool URLDownloadToFile(const QString &url, QIODevice &target, IBindStatusCallback *callback, QString *error);
+    bool URLDownloadToFile(
+        const QString &url, QIODevice &target, IBindStatusCallback *callback, QString *error);
     // Forgets the cached copy of the URL, if there is one.
     void DeleteUrlCacheEntry(const QString &url);
     // Ends the running transfer, which then fails. For a window that closes during a download.

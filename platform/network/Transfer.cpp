@@ -25,7 +25,8 @@ bool isSuccess(int status)
 
 } // namespace
 
-Transfer::Transfer(QNetworkAccessManager &manager, const QUrl &url, const NetworkSettings &settings, QIODevice *sink)
+Transfer::Transfer(
+    QNetworkAccessManager &manager, const QUrl &url, const NetworkSettings &settings, QIODevice *sink)
     : settings(settings)
     , sink(sink)
 {
@@ -37,15 +38,18 @@ Transfer::Transfer(QNetworkAccessManager &manager, const QUrl &url, const Networ
     connect(reply.get(), &QNetworkReply::metaDataChanged, this, [this] {
         const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
         if (isSuccess(status()) && length > this->settings.maxBytes)
-            fail(QStringLiteral("the body of %1 bytes is larger than the limit of %2").arg(length).arg(this->settings.maxBytes));
+            fail(QStringLiteral("the body of %1 bytes is larger than the limit of %2")
+                     .arg(length)
+                     .arg(this->settings.maxBytes));
         else if (isSuccess(status()))
             totalBytes = length;
     });
     connect(reply.get(), &QNetworkReply::finished, this, &Transfer::finish);
 
     deadline.setSingleShot(true);
-    connect(&deadline, &QTimer::timeout, this,
-        [this] { fail(QStringLiteral("no complete reply within %1 s").arg(seconds(this->settings.deadline))); });
+    connect(&deadline, &QTimer::timeout, this, [this] {
+        fail(QStringLiteral("no complete reply within %1 s").arg(seconds(this->settings.deadline)));
+    });
     deadline.start(settings.deadline);
     stall.setSingleShot(true);
     connect(&stall, &QTimer::timeout, this,
@@ -87,8 +91,8 @@ void Transfer::fail(const QString &why)
 
 QByteArray Transfer::charset() const
 {
-    static const QRegularExpression parameter(QStringLiteral("charset\\s*=\\s*\"?([^\";\\s]+)"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression parameter(
+        QStringLiteral("charset\\s*=\\s*\"?([^\";\\s]+)"), QRegularExpression::CaseInsensitiveOption);
     const QString type = reply->header(QNetworkRequest::ContentTypeHeader).toString();
     return parameter.match(type).captured(1).toLatin1();
 }
@@ -137,7 +141,8 @@ void Transfer::finish()
         else if (!isSuccess(code))
             failure = QStringLiteral("HTTP status %1").arg(code);
         else if (totalBytes > 0 && receivedBytes != totalBytes)
-            failure = QStringLiteral("the body ended after %1 of %2 bytes").arg(receivedBytes).arg(totalBytes);
+            failure
+                = QStringLiteral("the body ended after %1 of %2 bytes").arg(receivedBytes).arg(totalBytes);
     }
     done = true;
 }

@@ -22,7 +22,8 @@ class Transfer : public QObject
 public:
     using Progress = std::function<void(qint64 received, qint64 total)>;
 
-    Transfer(QNetworkAccessManager &manager, const QUrl &url, const NetworkSettings &settings, QIODevice *sink);
+    Transfer(
+        QNetworkAccessManager &manager, const QUrl &url, const NetworkSettings &settings, QIODevice *sink);
     ~Transfer() override;
 
     // Processes events (user input excepted) until the reply ends, calling progress between

@@ -26,8 +26,7 @@ struct OpenSslFree
     // The stack only: the certificates in it belong to others.
     void operator()(STACK_OF(X509) * p) const { sk_X509_free(p); }
 };
-template <typename T>
-using Owned = std::unique_ptr<T, OpenSslFree>;
+template <typename T> using Owned = std::unique_ptr<T, OpenSslFree>;
 
 // A read-only view of memory as a BIO, without a copy.
 Owned<BIO> memoryBio(const void *data, qint64 length)
@@ -106,15 +105,16 @@ SignatureCheck verifyMapped(const uchar *file, qint64 size, const QByteArray &pe
 
     const auto pinned = readCertificate(pem);
     if (!pinned)
-        return refused(SignatureStatus::BadCertificate, QStringLiteral("the maker's certificate is unreadable"));
-    if (!allowsCodeSigning(pinned.get()))
         return refused(
-            SignatureStatus::BadCertificate, QStringLiteral("the maker's certificate is not for code signing"));
+            SignatureStatus::BadCertificate, QStringLiteral("the maker's certificate is unreadable"));
+    if (!allowsCodeSigning(pinned.get()))
+        return refused(SignatureStatus::BadCertificate,
+            QStringLiteral("the maker's certificate is not for code signing"));
 
     const auto signatureBio = memoryBio(file + layout.contentLength, layout.signatureLength);
     const Owned<CMS_ContentInfo> cms(d2i_CMS_bio(signatureBio.get(), nullptr));
-    if (!cms || BIO_ctrl_pending(signatureBio.get()) != 0 || OBJ_obj2nid(CMS_get0_type(cms.get())) != NID_pkcs7_signed
-        || CMS_is_detached(cms.get()) != 1)
+    if (!cms || BIO_ctrl_pending(signatureBio.get()) != 0
+        || OBJ_obj2nid(CMS_get0_type(cms.get())) != NID_pkcs7_signed || CMS_is_detached(cms.get()) != 1)
         return refused(SignatureStatus::Damaged, QStringLiteral("no detached CMS signature ") + takeErrors());
 
     const auto store = storeTrusting(pinned.get());
@@ -123,15 +123,18 @@ SignatureCheck verifyMapped(const uchar *file, qint64 size, const QByteArray &pe
         return refused(SignatureStatus::Unreadable, takeErrors());
     const auto content = memoryBio(file, layout.contentLength);
     // CMS_NOINTERN: the signer is looked for among our candidates only, never inside the signature.
-    if (CMS_verify(cms.get(), candidates.get(), store.get(), content.get(), nullptr, CMS_BINARY | CMS_NOINTERN)
+    if (CMS_verify(
+            cms.get(), candidates.get(), store.get(), content.get(), nullptr, CMS_BINARY | CMS_NOINTERN)
         != 1) {
         bool signerNotFound = false;
         const QString errors = takeErrors(&signerNotFound);
         return refused(signerNotFound ? SignatureStatus::WrongSigner : SignatureStatus::BadSignature, errors);
     }
     const Owned<STACK_OF(X509)> signers(CMS_get0_signers(cms.get()));
-    if (!signers || sk_X509_num(signers.get()) != 1 || X509_cmp(sk_X509_value(signers.get(), 0), pinned.get()) != 0)
-        return refused(SignatureStatus::WrongSigner, QStringLiteral("not signed by the maker's certificate alone"));
+    if (!signers || sk_X509_num(signers.get()) != 1
+        || X509_cmp(sk_X509_value(signers.get(), 0), pinned.get()) != 0)
+        return refused(
+            SignatureStatus::WrongSigner, QStringLiteral("not signed by the maker's certificate alone"));
     return { SignatureStatus::Valid, QString(), layout.contentLength };
 }
 
@@ -167,7 +170,8 @@ bool signFile(const QString &path, const QByteArray &certificatePem, const QByte
     if (X509_check_private_key(certificate.get(), key.get()) != 1)
         return fail(QStringLiteral("the key does not belong to the certificate"));
     if (!allowsCodeSigning(certificate.get()))
-        return fail(QStringLiteral("the certificate does not allow code signing (extendedKeyUsage codeSigning)"));
+        return fail(
+            QStringLiteral("the certificate does not allow code signing (extendedKeyUsage codeSigning)"));
 
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite))
@@ -180,7 +184,8 @@ bool signFile(const QString &path, const QByteArray &certificatePem, const QByte
         return fail(file.errorString());
     SignedLayout layout;
     if (size >= SignatureTrailer::Size
-        && readTrailer(QByteArrayView(content + size - SignatureTrailer::Size, SignatureTrailer::Size), size, &layout)
+        && readTrailer(
+               QByteArrayView(content + size - SignatureTrailer::Size, SignatureTrailer::Size), size, &layout)
             != TrailerStatus::Absent)
         return fail(QStringLiteral("the file is signed already"));
 
@@ -191,8 +196,8 @@ bool signFile(const QString &path, const QByteArray &certificatePem, const QByte
     const int length = cms ? i2d_CMS_ContentInfo(cms.get(), &der) : -1;
     if (length <= 0)
         return fail(QStringLiteral("signing failed: ") + takeErrors());
-    const QByteArray signature = QByteArray(reinterpret_cast<const char *>(der), length)
-        + SignatureTrailer { length }.bytes();
+    const QByteArray signature
+        = QByteArray(reinterpret_cast<const char *>(der), length) + SignatureTrailer { length }.bytes();
     OPENSSL_free(der);
     file.unmap(const_cast<uchar *>(content));
     if (!file.seek(size) || file.write(signature) != signature.size() || !file.flush()) {

@@ -39,6 +39,7 @@ SignatureCheck verifyCodeSignature(const QString &path, const QByteArray &makerC
 
 // Appends a detached CMS signature made with the certificate and its key (PEM), and the
 // trailer. Refuses a file that is signed already. On failure the file is left as it was.
-bool signFile(const QString &path, const QByteArray &certificatePem, const QByteArray &keyPem, QString *error);
+bool signFile(
+    const QString &path, const QByteArray &certificatePem, const QByteArray &keyPem, QString *error);
 
 } // namespace platform

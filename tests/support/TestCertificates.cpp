@@ -13,7 +13,8 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-const QString CaExtensions = QStringLiteral("basicConstraints=critical,CA:TRUE\nkeyUsage=critical,keyCertSign,cRLSign\n");
+const QString CaExtensions
+    = QStringLiteral("basicConstraints=critical,CA:TRUE\nkeyUsage=critical,keyCertSign,cRLSign\n");
 const QString CodeSigning = QStringLiteral(
     "basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\nextendedKeyUsage=codeSigning\n");
 
@@ -31,19 +32,22 @@ QByteArray KeyPair::keyPem() const
 
 TestCertificates::TestCertificates()
 {
-    ca = issue(QStringLiteral("ca"), QStringLiteral("/O=Morlenta/CN=Morlenta Test CA"), nullptr, CaExtensions, {});
-    maker = issue(QStringLiteral("maker"), QStringLiteral("/O=Morlenta/CN=Morlenta Code Signing"), &ca, CodeSigning,
-        QStringLiteral("4096"));
+    ca = issue(
+        QStringLiteral("ca"), QStringLiteral("/O=Morlenta/CN=Morlenta Test CA"), nullptr, CaExtensions, {});
+    maker = issue(QStringLiteral("maker"), QStringLiteral("/O=Morlenta/CN=Morlenta Code Signing"), &ca,
+        CodeSigning, QStringLiteral("4096"));
     sibling = issue(QStringLiteral("sibling"), QStringLiteral("/O=Morlenta/CN=Morlenta Client"), &ca,
         QStringLiteral("basicConstraints=CA:FALSE\nextendedKeyUsage=clientAuth\n"), QStringLiteral("4097"));
-    const KeyPair fakeCa
-        = issue(QStringLiteral("fake-ca"), QStringLiteral("/O=Morlenta/CN=Morlenta Test CA"), nullptr, CaExtensions, {});
-    impostor = issue(QStringLiteral("impostor"), QStringLiteral("/O=Morlenta/CN=Morlenta Code Signing"), &fakeCa,
-        CodeSigning, QStringLiteral("4096"));
-    stranger
-        = issue(QStringLiteral("stranger"), QStringLiteral("/O=Elsewhere/CN=Elsewhere Code Signing"), nullptr, CodeSigning, {});
+    const KeyPair fakeCa = issue(QStringLiteral("fake-ca"), QStringLiteral("/O=Morlenta/CN=Morlenta Test CA"),
+        nullptr, CaExtensions, {});
+    impostor = issue(QStringLiteral("impostor"), QStringLiteral("/O=Morlenta/CN=Morlenta Code Signing"),
+        &fakeCa, CodeSigning, QStringLiteral("4096"));
+    stranger = issue(QStringLiteral("stranger"), QStringLiteral("/O=Elsewhere/CN=Elsewhere Code Signing"),
+        nullptr, CodeSigning, {});
     tls = issue(QStringLiteral("tls"), QStringLiteral("/CN=127.0.0.1"), nullptr,
-        QStringLiteral("basicConstraints=CA:FALSE\nsubjectAltName=IP:127.0.0.1\nextendedKeyUsage=serverAuth\n"), {});
+        QStringLiteral(
+            "basicConstraints=CA:FALSE\nsubjectAltName=IP:127.0.0.1\nextendedKeyUsage=serverAuth\n"),
+        {});
     made = !tls.certificatePem().isEmpty() && !maker.certificatePem().isEmpty();
 }
 
@@ -57,15 +61,16 @@ bool TestCertificates::run(const QStringList &arguments) const
     QProcess openssl;
     openssl.setProcessChannelMode(QProcess::MergedChannels);
     openssl.start(QStringLiteral("openssl"), arguments);
-    const bool ok
-        = openssl.waitForFinished(30000) && openssl.exitStatus() == QProcess::NormalExit && openssl.exitCode() == 0;
+    const bool ok = openssl.waitForFinished(30000) && openssl.exitStatus() == QProcess::NormalExit
+        && openssl.exitCode() == 0;
     if (!ok)
-        qWarning("openssl %s: %s", qPrintable(arguments.join(QLatin1Char(' '))), openssl.readAll().constData());
+        qWarning(
+            "openssl %s: %s", qPrintable(arguments.join(QLatin1Char(' '))), openssl.readAll().constData());
     return ok;
 }
 
-KeyPair TestCertificates::issue(
-    const QString &name, const QString &subject, const KeyPair *issuer, const QString &extensions, const QString &serial)
+KeyPair TestCertificates::issue(const QString &name, const QString &subject, const KeyPair *issuer,
+    const QString &extensions, const QString &serial)
 {
     const KeyPair made { path(name + QStringLiteral(".pem")), path(name + QStringLiteral(".key")) };
     const QString extensionFile = path(name + QStringLiteral(".ext"));
@@ -74,11 +79,12 @@ KeyPair TestCertificates::issue(
         ext.write(extensions.toUtf8());
     ext.close();
     const QStringList newKey { QStringLiteral("-newkey"), QStringLiteral("ec"), QStringLiteral("-pkeyopt"),
-        QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"), QStringLiteral("-keyout"), made.key,
-        QStringLiteral("-subj"), subject };
+        QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"), QStringLiteral("-keyout"),
+        made.key, QStringLiteral("-subj"), subject };
     if (!issuer) {
         QStringList selfSigned = QStringList { QStringLiteral("req"), QStringLiteral("-x509") } + newKey
-            + QStringList { QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-out"), made.certificate };
+            + QStringList { QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-out"),
+                  made.certificate };
         for (const QString &line : extensions.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
             selfSigned << QStringLiteral("-addext") << line;
         run(selfSigned);
@@ -87,24 +93,26 @@ KeyPair TestCertificates::issue(
     const QString request = path(name + QStringLiteral(".csr"));
     run(QStringList { QStringLiteral("req"), QStringLiteral("-new") } + newKey
         + QStringList { QStringLiteral("-out"), request });
-    run({ QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), request, QStringLiteral("-CA"),
-        issuer->certificate, QStringLiteral("-CAkey"), issuer->key, QStringLiteral("-set_serial"), serial,
-        QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-extfile"), extensionFile, QStringLiteral("-out"),
-        made.certificate });
+    run({ QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"), request,
+        QStringLiteral("-CA"), issuer->certificate, QStringLiteral("-CAkey"), issuer->key,
+        QStringLiteral("-set_serial"), serial, QStringLiteral("-days"), QStringLiteral("2"),
+        QStringLiteral("-extfile"), extensionFile, QStringLiteral("-out"), made.certificate });
     return made;
 }
 
 bool TestCertificates::appendOpenSslSignature(const QString &file, const KeyPair &signer) const
 {
     const QString signature = file + QStringLiteral(".p7s");
-    if (!run({ QStringLiteral("cms"), QStringLiteral("-sign"), QStringLiteral("-binary"), QStringLiteral("-outform"),
-            QStringLiteral("DER"), QStringLiteral("-in"), file, QStringLiteral("-signer"), signer.certificate,
-            QStringLiteral("-inkey"), signer.key, QStringLiteral("-out"), signature }))
+    if (!run({ QStringLiteral("cms"), QStringLiteral("-sign"), QStringLiteral("-binary"),
+            QStringLiteral("-outform"), QStringLiteral("DER"), QStringLiteral("-in"), file,
+            QStringLiteral("-signer"), signer.certificate, QStringLiteral("-inkey"), signer.key,
+            QStringLiteral("-out"), signature }))
         return false;
     const QByteArray der = readAll(signature);
     QFile::remove(signature);
     QFile out(file);
     if (der.isEmpty() || !out.open(QIODevice::Append))
         return false;
-    return out.write(der + platform::SignatureTrailer { der.size() }.bytes()) == der.size() + platform::SignatureTrailer::Size;
+    return out.write(der + platform::SignatureTrailer { der.size() }.bytes())
+        == der.size() + platform::SignatureTrailer::Size;
 }

@@ -42,6 +42,6 @@ private:
     QTemporaryDir folder;
     QString path(const QString &name) const;
     bool run(const QStringList &arguments) const;
-    KeyPair issue(const QString &name, const QString &subject, const KeyPair *issuer, const QString &extensions,
-        const QString &serial);
+    KeyPair issue(const QString &name, const QString &subject, const KeyPair *issuer,
+        const QString &extensions, const QString &serial);
 };

@@ -33,8 +33,10 @@ TEST(FileList, GroupsOfThreeWithAnOptionalCacheFlag)
         { "http://a/x", {} },
         { "http://a/x,/p/x", { { "http://a/x", "/p/x", false } } },
         { "http://a/x,/p/x,1,http://b/y", { { "http://a/x", "/p/x", true } } },
-        { "http://a/x,/p/x,1,http://b/y,/p/y,0", { { "http://a/x", "/p/x", true }, { "http://b/y", "/p/y", false } } },
-        { "http://a/x,/p/x,0,http://b/y,/p/y", { { "http://a/x", "/p/x", false }, { "http://b/y", "/p/y", false } } },
+        { "http://a/x,/p/x,1,http://b/y,/p/y,0",
+            { { "http://a/x", "/p/x", true }, { "http://b/y", "/p/y", false } } },
+        { "http://a/x,/p/x,0,http://b/y,/p/y",
+            { { "http://a/x", "/p/x", false }, { "http://b/y", "/p/y", false } } },
         { "http://a/x,/p/x, 1", { { "http://a/x", "/p/x", false } } },
         { " http://a/x,/p/x ,1 ", { { " http://a/x", "/p/x ", false } } },
     };
@@ -80,8 +82,10 @@ TEST(UpdateSettings, ReadsServerCertificateAndLimits)
     EXPECT_EQ(settings.network.stallTimeout, std::chrono::seconds(1));
     EXPECT_EQ(settings.network.maxBytes, 1000);
     EXPECT_EQ(settings.network.maxRedirects, 0);
-    EXPECT_EQ(serverAddress(settings, "update/read.asp"), "http://updates.example.com/speakdesk/update/read.asp");
-    EXPECT_EQ(serverAddress(settings, "DownLoad/Read.exe"), "http://updates.example.com/speakdesk/DownLoad/Read.exe");
+    EXPECT_EQ(
+        serverAddress(settings, "update/read.asp"), "http://updates.example.com/speakdesk/update/read.asp");
+    EXPECT_EQ(serverAddress(settings, "DownLoad/Read.exe"),
+        "http://updates.example.com/speakdesk/DownLoad/Read.exe");
 }
 
 TEST(UpdateSettings, UnusableSettingsSayWhy)
@@ -111,8 +115,9 @@ TEST(VersionNote, ReadsTheFirstWellFormedNoteWithinTheGivenLength)
     QTemporaryDir folder;
     const QString file = folder.filePath("program");
     write(file,
-        QByteArray("\x7f" "ELF junk SPEAKDESK-VERSION:x SPEAKDESK-VERSION:2.10.1") + '\0'
-            + "tail SPEAKDESK-VERSION:9.0" + '\0');
+        QByteArray("\x7f"
+                   "ELF junk SPEAKDESK-VERSION:x SPEAKDESK-VERSION:2.10.1")
+            + '\0' + "tail SPEAKDESK-VERSION:9.0" + '\0');
     EXPECT_EQ(platform::readVersionNote(file), "2.10.1");
     EXPECT_EQ(platform::readVersionNote(file, 40), "") << "a note cut off by the length does not count";
     EXPECT_EQ(platform::readVersionNote(folder.filePath("missing")), "");

@@ -104,7 +104,8 @@ TEST_F(Network, DownloadWritesTheBodyAndReportsProgressUpToTheTotal)
     EXPECT_EQ(d.recorder.stops, QStringList { QString() });
     ASSERT_GE(d.recorder.progress.size(), 2);
     EXPECT_EQ(d.recorder.progress.first(), std::make_tuple(0, 0, platform::BINDSTATUS_BEGINDOWNLOADDATA));
-    EXPECT_EQ(d.recorder.progress.last(), std::make_tuple(body.size(), body.size(), platform::BINDSTATUS_ENDDOWNLOADDATA));
+    EXPECT_EQ(d.recorder.progress.last(),
+        std::make_tuple(body.size(), body.size(), platform::BINDSTATUS_ENDDOWNLOADDATA));
     qint64 previous = 0;
     for (const auto &[done, total, status] : d.recorder.progress) {
         EXPECT_GE(done, previous);
@@ -156,9 +157,10 @@ TEST_F(Network, AbortEndsARunningDownload)
 {
     server.put("DownLoad/Read.exe", sample(100000), "drip");
     limits.deadline = 60s;
-    const Download d = download(server.url("DownLoad/Read.exe"), [](platform::Internet &internet, Recorder &recorder) {
-        recorder.onData = [&internet] { internet.abort(); };
-    });
+    const Download d
+        = download(server.url("DownLoad/Read.exe"), [](platform::Internet &internet, Recorder &recorder) {
+              recorder.onData = [&internet] { internet.abort(); };
+          });
     EXPECT_FALSE(d.ok);
     EXPECT_EQ(d.error, QStringLiteral("cancelled"));
 }

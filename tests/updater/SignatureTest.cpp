@@ -11,7 +11,9 @@ using platform::SignatureStatus;
 
 namespace {
 
-const QByteArray Content = QByteArray("\x7f" "ELF a build SPEAKDESK-VERSION:3.0") + '\0' + QByteArray(5000, 'r');
+const QByteArray Content = QByteArray("\x7f"
+                                      "ELF a build SPEAKDESK-VERSION:3.0")
+    + '\0' + QByteArray(5000, 'r');
 
 QByteArray readAll(const QString &path)
 {
@@ -28,7 +30,8 @@ void write(const QString &path, const QByteArray &bytes)
 
 std::string name(SignatureStatus status)
 {
-    const char *names[] = { "Valid", "Unsigned", "Damaged", "BadSignature", "WrongSigner", "BadCertificate", "Unreadable" };
+    const char *names[]
+        = { "Valid", "Unsigned", "Damaged", "BadSignature", "WrongSigner", "BadCertificate", "Unreadable" };
     return names[static_cast<int>(status)];
 }
 
@@ -79,8 +82,8 @@ TEST_F(Signature, TheMakersSignatureVerifiesAndIsStandardCms)
     write(folder.filePath("signature.der"), whole.sliced(layout.contentLength, layout.signatureLength));
     const int exitCode = QProcess::execute("openssl",
         { "cms", "-verify", "-binary", "-inform", "DER", "-in", folder.filePath("signature.der"), "-content",
-            folder.filePath("content"), "-certfile", maker().certificate, "-nointern", "-CAfile", maker().certificate,
-            "-partial_chain", "-purpose", "any", "-out", "/dev/null" });
+            folder.filePath("content"), "-certfile", maker().certificate, "-nointern", "-CAfile",
+            maker().certificate, "-partial_chain", "-purpose", "any", "-out", "/dev/null" });
     EXPECT_EQ(exitCode, 0);
 }
 
@@ -129,10 +132,11 @@ TEST_F(Signature, RefusesDamageAndEverySignerButThePinnedCertificate)
                 write(file, bytes + platform::SignatureTrailer { 1000 }.bytes());
             },
             &c.maker, SignatureStatus::Damaged },
-        { "no signature", false, [](const QString &) { }, &c.maker, SignatureStatus::Unsigned },
+        { "no signature", false, [](const QString &) {}, &c.maker, SignatureStatus::Unsigned },
         { "the maker's CA, pinned, which is not for code signing", false, signedBy(c.ca), &c.ca,
             SignatureStatus::BadCertificate },
-        { "another certificate of the maker's CA", false, signedBy(c.sibling), &c.maker, SignatureStatus::WrongSigner },
+        { "another certificate of the maker's CA", false, signedBy(c.sibling), &c.maker,
+            SignatureStatus::WrongSigner },
         { "a certificate with the maker's subject and serial", false, signedBy(c.impostor), &c.maker,
             SignatureStatus::BadSignature },
         { "a signer whose certificate is only inside the signature", false, signedBy(c.stranger), &c.maker,
@@ -142,7 +146,8 @@ TEST_F(Signature, RefusesDamageAndEverySignerButThePinnedCertificate)
         SCOPED_TRACE(test.name);
         const QString file = test.signedByMaker ? signedBuild("Read") : build("Read");
         test.change(file);
-        const platform::SignatureCheck check = platform::verifyCodeSignature(file, test.pinned->certificatePem());
+        const platform::SignatureCheck check
+            = platform::verifyCodeSignature(file, test.pinned->certificatePem());
         EXPECT_EQ(name(check.status), name(test.expected)) << check.detail.toStdString();
         EXPECT_FALSE(check.valid());
     }
@@ -153,7 +158,8 @@ TEST_F(Signature, UnreadableFilesAndCertificatesAreRefused)
     const QString file = signedBuild("Read");
     EXPECT_EQ(name(platform::verifyCodeSignature(file, "not a certificate").status),
         name(SignatureStatus::BadCertificate));
-    EXPECT_EQ(name(platform::verifyCodeSignature(folder.filePath("missing"), maker().certificatePem()).status),
+    EXPECT_EQ(
+        name(platform::verifyCodeSignature(folder.filePath("missing"), maker().certificatePem()).status),
         name(SignatureStatus::Unreadable));
     write(folder.filePath("tiny"), "abc");
     EXPECT_EQ(name(platform::verifyCodeSignature(folder.filePath("tiny"), maker().certificatePem()).status),

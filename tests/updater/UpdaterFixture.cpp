@@ -36,7 +36,8 @@ void UpdaterFixture::SetUp()
 {
     ASSERT_TRUE(certificates->made);
     ASSERT_TRUE(server.started());
-    qputenv("SPEAKDESK_COMPONENT_REGISTRY", scratch.filePath(QStringLiteral("components.json")).toLocal8Bit());
+    qputenv(
+        "SPEAKDESK_COMPONENT_REGISTRY", scratch.filePath(QStringLiteral("components.json")).toLocal8Bit());
     qputenv("XDG_CACHE_HOME", scratch.filePath(QStringLiteral("cache")).toLocal8Bit());
     qputenv("SPEAKDESK_UPDATE_SETTINGS", settingsFile().toLocal8Bit());
     writeSettings();
@@ -73,8 +74,8 @@ QByteArray UpdaterFixture::signedBytes(const QByteArray &bytes)
     const QString file = scratch.filePath(QStringLiteral("signed"));
     EXPECT_TRUE(writeAll(file, bytes));
     QString error;
-    EXPECT_TRUE(platform::signFile(
-        file, certificates->maker.certificatePem(), certificates->maker.keyPem(), &error))
+    EXPECT_TRUE(
+        platform::signFile(file, certificates->maker.certificatePem(), certificates->maker.keyPem(), &error))
         << error.toStdString();
     return readAll(file);
 }
@@ -94,5 +95,6 @@ QByteArray UpdaterFixture::installed() const
 
 QStringList UpdaterFixture::leftovers() const
 {
-    return QDir(folder.path()).entryList({ QStringLiteral(".Read.new-*") }, QDir::Files | QDir::Hidden | QDir::System);
+    return QDir(folder.path())
+        .entryList({ QStringLiteral(".Read.new-*") }, QDir::Files | QDir::Hidden | QDir::System);
 }

@@ -1,6 +1,7 @@
 #include "UpdaterFixture.h"
 
 #include <CodePage.h>
+#include <FileSizeLimit.h>
 #include <Form1.h>
 #include <MessageBox.h>
 #include <QDir>
@@ -17,8 +18,6 @@
 #include <sys/mount.h>
 #include <unistd.h>
 #include <vxForms.h>
-
-#include <FileSizeLimit.h>
 
 using updater::Form1;
 
@@ -53,8 +52,7 @@ protected:
         return *window;
     }
     void reopen() { window.reset(); }
-    template <typename T = QWidget>
-    T *control(const char *name)
+    template <typename T = QWidget> T *control(const char *name)
     {
         return form().findChild<T *>(QLatin1String(name));
     }
@@ -107,12 +105,14 @@ TEST_F(Window, ASignedNewerBuildReplacesTheReader)
 {
     const QByteArray offered = signedBuild("3.0");
     server.put(Source, offered);
-    QFile::setPermissions(installedPath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
-            | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+    QFile::setPermissions(installedPath(),
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+            | QFile::ReadOther | QFile::ExeOther);
     EXPECT_EQ(replaceReader(), QVariant(true));
     EXPECT_EQ(status(), Done);
     EXPECT_EQ(installed(), offered);
-    EXPECT_TRUE(QFileInfo(installedPath()).isExecutable()) << "the new reader keeps the old one's permissions";
+    EXPECT_TRUE(QFileInfo(installedPath()).isExecutable())
+        << "the new reader keeps the old one's permissions";
     EXPECT_EQ(leftovers(), QStringList());
     EXPECT_EQ(bar()->Max(), offered.size());
     EXPECT_EQ(bar()->Value(), offered.size());
@@ -155,16 +155,29 @@ TEST_F(Window, EveryRefusedOrFailedDownloadLeavesTheInstalledReaderIntact)
             },
             "not for code signing" },
         { "another certificate of the maker's CA", serve(signedBy("3.0", c.sibling)), "signature refused" },
-        { "another certificate with the same subject", serve(signedBy("3.0", c.impostor)), "signature refused" },
-        { "a signer embedded only in the signature", serve(signedBy("3.0", c.stranger)), "signature refused" },
-        { "an endless body", [&] { server.put(Source, good, "endless"); writeSettings("MaxBytes=1000000\n"); },
+        { "another certificate with the same subject", serve(signedBy("3.0", c.impostor)),
+            "signature refused" },
+        { "a signer embedded only in the signature", serve(signedBy("3.0", c.stranger)),
+            "signature refused" },
+        { "an endless body",
+            [&] {
+                server.put(Source, good, "endless");
+                writeSettings("MaxBytes=1000000\n");
+            },
             "larger than the limit" },
         { "a wrong Content-Length", serve(good, "short"), "" },
         { "a Content-Length beyond the limit", serve(good, "huge"), "larger than the limit" },
-        { "a stalled server", [&] { server.put(Source, good, "stall"); writeSettings("StallSeconds=0.5\n"); },
+        { "a stalled server",
+            [&] {
+                server.put(Source, good, "stall");
+                writeSettings("StallSeconds=0.5\n");
+            },
             "no data for 0.5 s" },
         { "a server too slow for the deadline",
-            [&] { server.put(Source, good, "drip"); writeSettings("DeadlineSeconds=1.5\n"); },
+            [&] {
+                server.put(Source, good, "drip");
+                writeSettings("DeadlineSeconds=1.5\n");
+            },
             "no complete reply within 1.5 s" },
         { "404", serve(good, "status:404"), "" },
         { "500", serve(good, "status:500"), "" },
@@ -243,7 +256,8 @@ TEST_F(Window, ATemporaryNameSetUpAsALinkIsNeverWrittenThrough)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("keep me");
     file.close();
-    const QString prefix = folder.filePath(".Read.new-") + QString::number(QCoreApplication::applicationPid());
+    const QString prefix
+        = folder.filePath(".Read.new-") + QString::number(QCoreApplication::applicationPid());
     ASSERT_TRUE(QFile::link(victim, prefix));
     ASSERT_TRUE(QFile::link(victim, prefix + "-1"));
     const QByteArray offered = signedBuild("3.0");
@@ -352,10 +366,10 @@ TEST_F(Window, TheCheckAsksBeforeAnyDownload)
         QString text;
     };
     const Case cases[] = {
-        { "spaces around the reply", [&] { server.put("update/read.asp", gbk("  已更新 ")); }, QMessageBox::Question,
-            "程序更新", "检测到有更新,你是否需要马上更新？" },
-        { "a line break after it", [&] { server.put("update/read.asp", gbk("已更新\r\n")); }, QMessageBox::Warning,
-            "提示", "对不起，暂时还没有更新！" },
+        { "spaces around the reply", [&] { server.put("update/read.asp", gbk("  已更新 ")); },
+            QMessageBox::Question, "程序更新", "检测到有更新,你是否需要马上更新？" },
+        { "a line break after it", [&] { server.put("update/read.asp", gbk("已更新\r\n")); },
+            QMessageBox::Warning, "提示", "对不起，暂时还没有更新！" },
         { "an empty reply", [&] { server.put("update/read.asp", ""); }, QMessageBox::Warning, "提示",
             "对不起，暂时还没有更新！" },
     };
@@ -368,8 +382,9 @@ TEST_F(Window, TheCheckAsksBeforeAnyDownload)
         EXPECT_EQ(boxes.shown[0].icon, test.icon);
         EXPECT_EQ(boxes.shown[0].title, test.title);
         EXPECT_EQ(boxes.shown[0].text, test.text);
-        const auto expectedButtons = test.icon == QMessageBox::Question ? QMessageBox::Yes | QMessageBox::No
-                                                                        : QMessageBox::StandardButtons(QMessageBox::Ok);
+        const auto expectedButtons = test.icon == QMessageBox::Question
+            ? QMessageBox::Yes | QMessageBox::No
+            : QMessageBox::StandardButtons(QMessageBox::Ok);
         EXPECT_EQ(boxes.shown[0].buttons, expectedButtons);
     }
     EXPECT_EQ(server.requests(Source), 0) << "No downloads nothing";

@@ -80,16 +80,18 @@ int main(int argc, char **argv)
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("sign or verify"));
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("the build, signed in place"));
-    const QCommandLineOption certificate(
-        QStringLiteral("cert"), QStringLiteral("The code-signing certificate (PEM)."), QStringLiteral("file"));
-    const QCommandLineOption key(QStringLiteral("key"), QStringLiteral("Its private key (PEM)."), QStringLiteral("file"));
+    const QCommandLineOption certificate(QStringLiteral("cert"),
+        QStringLiteral("The code-signing certificate (PEM)."), QStringLiteral("file"));
+    const QCommandLineOption key(
+        QStringLiteral("key"), QStringLiteral("Its private key (PEM)."), QStringLiteral("file"));
     parser.addOption(certificate);
     parser.addOption(key);
     parser.process(app);
 
     const QStringList arguments = parser.positionalArguments();
     const QString command = arguments.value(0);
-    if (arguments.size() == 2 && command == QLatin1String("sign") && parser.isSet(certificate) && parser.isSet(key))
+    if (arguments.size() == 2 && command == QLatin1String("sign") && parser.isSet(certificate)
+        && parser.isSet(key))
         return sign(parser.value(certificate), parser.value(key), arguments[1]);
     if (arguments.size() == 2 && command == QLatin1String("verify") && parser.isSet(certificate))
         return verify(parser.value(certificate), arguments[1]);

@@ -1,0 +1,180 @@
+// Run with QT_QPA_PLATFORM=offscreen on a release build. Targets: a 200 MB download from the
+// loopback server, with the window's progress drawn, at no less than 0.9 times curl's
+// throughput on the same file in the same run; one progress bar Value assignment with its
+// repaint under 0.2 ms at 353 pixels; the signature check of a 50 MB file timed against
+// `openssl cms -verify` on the same file.
+#include <CodeSignature.h>
+#include <Form1.h>
+#include <LoopbackServer.h>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <SignatureTrailer.h>
+#include <TestCertificates.h>
+#include <XP_ProgressBar.h>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QByteArray randomBytes(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator generator(12);
+    generator.fillRange(reinterpret_cast<quint32 *>(bytes.data()), size / 4);
+    return bytes;
+}
+
+double seconds(const QElapsedTimer &timer)
+{
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+// Each iteration has curl fetch the file, then the window's DownloadFile, whose progress
+// sets the bar and processes the window's events.
+void BM_DownloadAgainstCurl(benchmark::State &state)
+{
+    constexpr qsizetype Size = 200 * 1000 * 1000;
+    LoopbackServer server;
+    if (!server.started())
+        return state.SkipWithError("the loopback server did not start");
+    server.put(QStringLiteral("DownLoad/Read.exe"), randomBytes(Size));
+    const QString url = server.url(QStringLiteral("DownLoad/Read.exe"));
+    QTemporaryDir folder;
+    QFile settings(folder.filePath(QStringLiteral("Update.ini")));
+    if (!settings.open(QIODevice::WriteOnly) || settings.write("[Update]\nMaxBytes=1000000000\n") < 0)
+        return state.SkipWithError("cannot write the settings");
+    settings.close();
+    qputenv("SPEAKDESK_UPDATE_SETTINGS", settings.fileName().toLocal8Bit());
+    updater::Form1 window;
+    window.show();
+    QCoreApplication::processEvents();
+
+    double ours = 0;
+    double curl = 0;
+    for (auto _ : state) {
+        const QString curlFile = folder.filePath(QStringLiteral("curl.bin"));
+        QElapsedTimer timer;
+        timer.start();
+        QProcess::execute(
+            QStringLiteral("curl"), { QStringLiteral("-sf"), QStringLiteral("-o"), curlFile, url });
+        curl += seconds(timer);
+        if (QFileInfo(curlFile).size() != Size)
+            return state.SkipWithError("curl did not fetch the file");
+
+        QFile ourFile(folder.filePath(QStringLiteral("ours.bin")));
+        ourFile.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+        timer.start();
+        const bool ok = window.DownloadFile(url, ourFile);
+        ourFile.close();
+        ours += seconds(timer);
+        if (!ok || ourFile.size() != Size)
+            return state.SkipWithError("the download failed");
+        QFile::remove(curlFile);
+        ourFile.remove();
+    }
+    const double megabytes = double(Size) / 1e6 * double(state.iterations());
+    state.counters["ours_MBps"] = megabytes / ours;
+    state.counters["curl_MBps"] = megabytes / curl;
+    state.counters["ratio"] = curl / ours;
+}
+BENCHMARK(BM_DownloadAgainstCurl)->Iterations(3)->Unit(benchmark::kSecond);
+
+// The bar as the updater shows it; each iteration sets Value and repaints.
+void BM_ProgressValueWithRepaint(benchmark::State &state)
+{
+    QWidget window;
+    window.resize(378, 60);
+    auto *bar = new controls::XP_ProgressBar(&window);
+    bar->setGeometry(11, 20, 353, 25);
+    bar->setColor(0xC56A31);
+    bar->setMax(1000);
+    window.show();
+    QCoreApplication::processEvents();
+    std::vector<double> times;
+    int value = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        bar->setValue(value = (value + 7) % 1000);
+        bar->repaint();
+        times.push_back(double(timer.nsecsElapsed()) / 1e3);
+    }
+    std::sort(times.begin(), times.end());
+    state.counters["median_us"] = times[times.size() / 2];
+    state.counters["p99_us"] = times[times.size() * 99 / 100];
+}
+BENCHMARK(BM_ProgressValueWithRepaint)->Iterations(5000)->Unit(benchmark::kMicrosecond);
+
+// Our check of a signed 50 MB file, then `openssl cms -verify` on the same content and
+// signature with the same pinned certificate.
+void BM_VerifyAgainstOpenSsl(benchmark::State &state)
+{
+    TestCertificates certificates;
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("Read"));
+    const QByteArray content = randomBytes(50 * 1000 * 1000);
+    QFile out(file);
+    if (!certificates.made || !out.open(QIODevice::WriteOnly) || out.write(content) != content.size())
+        return state.SkipWithError("cannot make the file");
+    out.close();
+    QString error;
+    const QByteArray pem = certificates.maker.certificatePem();
+    if (!platform::signFile(file, pem, certificates.maker.keyPem(), &error))
+        return state.SkipWithError(qPrintable(error));
+    QFile signedFile(file);
+    signedFile.open(QIODevice::ReadOnly);
+    const QByteArray whole = signedFile.readAll();
+    const qint64 signatureLength = whole.size() - content.size() - platform::SignatureTrailer::Size;
+    QFile signature(folder.filePath(QStringLiteral("signature.der")));
+    QFile contentFile(folder.filePath(QStringLiteral("content")));
+    signature.open(QIODevice::WriteOnly);
+    signature.write(whole.sliced(content.size(), signatureLength));
+    signature.close();
+    contentFile.open(QIODevice::WriteOnly);
+    contentFile.write(content);
+    contentFile.close();
+
+    double ours = 0;
+    double openssl = 0;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        const bool valid = platform::verifyCodeSignature(file, pem).valid();
+        ours += seconds(timer);
+        timer.start();
+        const int exitCode = QProcess::execute(QStringLiteral("openssl"),
+            { QStringLiteral("cms"), QStringLiteral("-verify"), QStringLiteral("-binary"),
+                QStringLiteral("-inform"), QStringLiteral("DER"), QStringLiteral("-in"), signature.fileName(),
+                QStringLiteral("-content"), contentFile.fileName(), QStringLiteral("-certfile"),
+                certificates.maker.certificate, QStringLiteral("-nointern"), QStringLiteral("-CAfile"),
+                certificates.maker.certificate, QStringLiteral("-partial_chain"), QStringLiteral("-purpose"),
+                QStringLiteral("any"), QStringLiteral("-out"), QStringLiteral("/dev/null") });
+        openssl += seconds(timer);
+        if (!valid || exitCode != 0)
+            return state.SkipWithError("a check failed");
+    }
+    state.counters["ours_ms"] = ours * 1000 / double(state.iterations());
+    state.counters["openssl_ms"] = openssl * 1000 / double(state.iterations());
+    state.counters["ratio"] = ours / openssl;
+}
+BENCHMARK(BM_VerifyAgainstOpenSsl)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    // Creating the window registers component libraries; keep them out of the user's registry.
+    const QTemporaryDir scratch;
+    qputenv(
+        "SPEAKDESK_COMPONENT_REGISTRY", scratch.filePath(QStringLiteral("components.json")).toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", scratch.filePath(QStringLiteral("cache")).toLocal8Bit());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
