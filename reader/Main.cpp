@@ -5,12 +5,11 @@
 #include "Maker.h"
 #include "SpVoice.h"
 
+#include <Desktop.h>
 #include <Fonts.h>
 #include <MessageBox.h>
 #include <PropertyBag.h>
-#include <QGuiApplication>
 #include <QIcon>
-#include <QScreen>
 #include <Twips.h>
 #include <vxForms.h>
 
@@ -53,12 +52,7 @@ Main::Main(QWidget *parent)
     resize(platform::pixelsFromTwips(ClientWidth), platform::pixelsFromTwips(ClientHeight));
     d->createControls();
     d->connectControls();
-
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    platform::centreInWorkArea(this);
 }
 
 Main::~Main()

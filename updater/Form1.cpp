@@ -6,6 +6,7 @@
 #include "SignedReplacement.h"
 #include "UpdateSettings.h"
 
+#include <Desktop.h>
 #include <DllRegistration.h>
 #include <FileReplacement.h>
 #include <Fonts.h>
@@ -16,10 +17,8 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
-#include <QScreen>
 #include <Twips.h>
 #include <XP_ProgressBar.h>
 #include <limits>
@@ -163,12 +162,7 @@ Form1::Form1(QWidget *parent)
     resize(platform::pixelsFromTwips(5670), platform::pixelsFromTwips(3150));
     d->createControls();
     d->loadFrame();
-
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    platform::centreInWorkArea(this);
 }
 
 Form1::~Form1() = default;

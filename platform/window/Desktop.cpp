@@ -61,6 +61,13 @@ bool windowSystemCanMinimize()
     return screen && supportingWindowManager(connection, screen->root) != XCB_WINDOW_NONE;
 }
 
+void centreInWorkArea(QWidget *window)
+{
+    QRect frame(QPoint(), window->size());
+    frame.moveCenter(desktopWorkArea(window).center());
+    window->move(frame.topLeft());
+}
+
 } // namespace platform
 
 #include <QColor>

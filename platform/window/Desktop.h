@@ -15,6 +15,8 @@ QRect screenRect(const QWidget *widget = nullptr);
 // Whether the window system can minimize a window: not on an X display that no window
 // manager runs on (nothing would hide the window or show it again).
 bool windowSystemCanMinimize();
+// Moves a window to the middle of its screen's work area.
+void centreInWorkArea(QWidget *window);
 
 } // namespace platform
 

@@ -1,3 +1,5 @@
+#include "Pixels.h"
+
 #include <OleColor.h>
 #include <ProgressBarDrawing.h>
 #include <PropertyBag.h>
@@ -17,16 +19,6 @@ constexpr Colour Pale = 0xE7C1AA; // LightenColor(Blue, 150): RGB 170, 193, 231
 constexpr Colour Grey104 = 0x686868;
 constexpr Colour Grey190 = 0xBEBEBE;
 constexpr Colour Grey239 = 0xEFEFEF;
-
-Colour at(const QImage &image, int x, int y)
-{
-    return platform::fromQColor(image.pixelColor(x, y));
-}
-
-std::string hex(Colour c)
-{
-    return QStringLiteral("%1").arg(c, 6, 16, QLatin1Char('0')).toStdString();
-}
 
 // The bar's buffer as it would reach the screen, through pDraw.
 QImage picture(const XP_ProgressBar &bar)

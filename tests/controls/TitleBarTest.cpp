@@ -1,3 +1,5 @@
+#include "Pixels.h"
+
 #include <FrameDrawing.h>
 #include <OleColor.h>
 #include <QFontMetrics>
@@ -13,16 +15,6 @@ namespace {
 constexpr int W = 300;
 constexpr int H = 200;
 constexpr Colour Background = 0xEBE9ED;
-
-Colour at(const QImage &image, int x, int y)
-{
-    return platform::fromQColor(image.pixelColor(x, y));
-}
-
-std::string hex(Colour c)
-{
-    return QStringLiteral("%1").arg(c, 6, 16, QLatin1Char('0')).toStdString();
-}
 
 TitleBarScene scene(int style, ThemePair colours)
 {

@@ -128,9 +128,13 @@ TEST_F(Window, EveryRefusedOrFailedDownloadLeavesTheInstalledReaderIntact)
         const char *reason;
     };
     const QByteArray good = signedBuild("3.0");
-    const auto serve = [this](const QByteArray &bytes, const QString &mode = {}) {
-        return [this, bytes, mode] { server.put(Source, bytes, mode); };
-    };
+    const auto serve
+        = [this](const QByteArray &bytes, const QString &mode = {}, const QString &settings = {}) {
+              return [this, bytes, mode, settings] {
+                  server.put(Source, bytes, mode);
+                  writeSettings(settings);
+              };
+          };
     QByteArray flipped = good;
     flip(flipped, 200);
     QByteArray damagedTrailer = good;
@@ -159,25 +163,11 @@ TEST_F(Window, EveryRefusedOrFailedDownloadLeavesTheInstalledReaderIntact)
             "signature refused" },
         { "a signer embedded only in the signature", serve(signedBy("3.0", c.stranger)),
             "signature refused" },
-        { "an endless body",
-            [&] {
-                server.put(Source, good, "endless");
-                writeSettings("MaxBytes=1000000\n");
-            },
-            "larger than the limit" },
+        { "an endless body", serve(good, "endless", "MaxBytes=1000000\n"), "larger than the limit" },
         { "a wrong Content-Length", serve(good, "short"), "" },
         { "a Content-Length beyond the limit", serve(good, "huge"), "larger than the limit" },
-        { "a stalled server",
-            [&] {
-                server.put(Source, good, "stall");
-                writeSettings("StallSeconds=0.5\n");
-            },
-            "no data for 0.5 s" },
-        { "a server too slow for the deadline",
-            [&] {
-                server.put(Source, good, "drip");
-                writeSettings("DeadlineSeconds=1.5\n");
-            },
+        { "a stalled server", serve(good, "stall", "StallSeconds=0.5\n"), "no data for 0.5 s" },
+        { "a server too slow for the deadline", serve(good, "drip", "DeadlineSeconds=1.5\n"),
             "no complete reply within 1.5 s" },
         { "404", serve(good, "status:404"), "" },
         { "500", serve(good, "status:500"), "" },
@@ -186,7 +176,6 @@ TEST_F(Window, EveryRefusedOrFailedDownloadLeavesTheInstalledReaderIntact)
     const QByteArray before = installed();
     for (const Case &test : cases) {
         SCOPED_TRACE(test.name);
-        writeSettings();
         test.serve();
         reopen();
         EXPECT_EQ(replaceReader(), QVariant(false));
