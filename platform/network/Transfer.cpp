@@ -55,6 +55,9 @@ Transfer::Transfer(
     connect(&stall, &QTimer::timeout, this,
         [this] { fail(QStringLiteral("no data for %1 s").arg(seconds(this->settings.stallTimeout))); });
     stall.start(settings.stallTimeout);
+    // Its time-out only ends the wait for events in run.
+    reportDue.setSingleShot(true);
+    connect(&reportDue, &QTimer::timeout, this, [] {});
 }
 
 Transfer::~Transfer()
@@ -72,11 +75,18 @@ bool Transfer::run(const Progress &progress)
     qint64 reported = -1;
     while (!done) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
-        if (progress && !done && receivedBytes != reported && sinceReport.elapsed() >= ReportEveryMs) {
-            reported = receivedBytes;
-            progress(receivedBytes, totalBytes);
-            sinceReport.restart();
+        if (!progress || done || receivedBytes == reported)
+            continue;
+        const qint64 wait = ReportEveryMs - sinceReport.elapsed();
+        if (wait > 0) {
+            // Bytes that came too soon are reported when the wait is over, even if no more come.
+            if (!reportDue.isActive())
+                reportDue.start(static_cast<int>(wait));
+            continue;
         }
+        reported = receivedBytes;
+        progress(receivedBytes, totalBytes);
+        sinceReport.restart();
     }
     return failure.isEmpty();
 }
@@ -134,6 +144,7 @@ void Transfer::finish()
         takeData();
     deadline.stop();
     stall.stop();
+    reportDue.stop();
     if (failure.isEmpty()) {
         const int code = status();
         if (reply->error() != QNetworkReply::NoError)

@@ -48,6 +48,7 @@ private:
     std::unique_ptr<QNetworkReply> reply;
     QTimer deadline;
     QTimer stall;
+    QTimer reportDue;
     QByteArray kept;
     QString failure;
     qint64 receivedBytes = 0;
