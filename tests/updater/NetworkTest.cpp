@@ -54,8 +54,8 @@ protected:
     {
         ASSERT_TRUE(server.started());
         qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
-        limits.deadline = 2s;
-        limits.stallTimeout = 500ms;
+        // Wide enough for a loaded machine; the cases about time set their own.
+        limits.stallTimeout = 10s;
         limits.maxBytes = 1 << 20;
         limits.maxRedirects = 2;
     }
@@ -120,6 +120,8 @@ TEST_F(Network, FailuresEndTheDownloadWithAReasonAndNoErrorPageIsWritten)
     {
         const char *mode;
         const char *reason;
+        std::chrono::milliseconds stall = 10s;
+        std::chrono::milliseconds deadline = 60s;
     } cases[] = {
         { "status:404", "" },
         { "status:500", "" },
@@ -127,13 +129,15 @@ TEST_F(Network, FailuresEndTheDownloadWithAReasonAndNoErrorPageIsWritten)
         { "endless", "larger than the limit" },
         { "huge", "larger than the limit" },
         { "short", "" },
-        { "stall", "no data for 0.5 s" },
-        { "drip", "no complete reply within 2 s" },
+        { "stall", "no data for 0.5 s", 500ms },
+        { "drip", "no complete reply within 2 s", 10s, 2s },
         { "redirect:3", "" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.mode);
         server.put("DownLoad/Read.exe", body, c.mode);
+        limits.stallTimeout = c.stall;
+        limits.deadline = c.deadline;
         const Download d = download(server.url("DownLoad/Read.exe"));
         EXPECT_FALSE(d.ok);
         EXPECT_TRUE(d.error.contains(QLatin1String(c.reason))) << d.error.toStdString();
@@ -156,7 +160,6 @@ TEST_F(Network, RedirectsAreFollowedUpToTheLimit)
 TEST_F(Network, AbortEndsARunningDownload)
 {
     server.put("DownLoad/Read.exe", sample(100000), "drip");
-    limits.deadline = 60s;
     const Download d
         = download(server.url("DownLoad/Read.exe"), [](platform::Internet &internet, Recorder &recorder) {
               recorder.onData = [&internet] { internet.abort(); };

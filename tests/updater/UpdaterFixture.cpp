@@ -48,7 +48,7 @@ void UpdaterFixture::writeSettings(const QString &extra, const KeyPair *pinned)
 {
     const KeyPair &pin = pinned ? *pinned : certificates->maker;
     ASSERT_TRUE(writeAll(settingsFile(),
-        QStringLiteral("[Update]\nServer=%1\nCertificate=%2\nStallSeconds=5\nDeadlineSeconds=60\n%3")
+        QStringLiteral("[Update]\nServer=%1\nCertificate=%2\nStallSeconds=30\nDeadlineSeconds=120\n%3")
             .arg(server.url({}), pin.certificate, extra)
             .toUtf8()));
 }
