@@ -53,26 +53,34 @@ void BM_DownloadAgainstCurl(benchmark::State &state)
     window.show();
     QCoreApplication::processEvents();
 
+    // The order alternates, so neither side always writes while the other's pages are flushed.
     double ours = 0;
     double curl = 0;
+    bool curlFirst = true;
     for (auto _ : state) {
         const QString curlFile = folder.filePath(QStringLiteral("curl.bin"));
-        QElapsedTimer timer;
-        timer.start();
-        QProcess::execute(
-            QStringLiteral("curl"), { QStringLiteral("-sf"), QStringLiteral("-o"), curlFile, url });
-        curl += seconds(timer);
-        if (QFileInfo(curlFile).size() != Size)
-            return state.SkipWithError("curl did not fetch the file");
-
         QFile ourFile(folder.filePath(QStringLiteral("ours.bin")));
-        ourFile.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-        timer.start();
-        const bool ok = window.DownloadFile(url, ourFile);
-        ourFile.close();
-        ours += seconds(timer);
-        if (!ok || ourFile.size() != Size)
-            return state.SkipWithError("the download failed");
+        const auto runCurl = [&] {
+            QElapsedTimer timer;
+            timer.start();
+            QProcess::execute(
+                QStringLiteral("curl"), { QStringLiteral("-sf"), QStringLiteral("-o"), curlFile, url });
+            curl += seconds(timer);
+            return QFileInfo(curlFile).size() == Size;
+        };
+        const auto runOurs = [&] {
+            ourFile.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+            QElapsedTimer timer;
+            timer.start();
+            const bool ok = window.DownloadFile(url, ourFile);
+            ourFile.close();
+            ours += seconds(timer);
+            return ok && ourFile.size() == Size;
+        };
+        const bool ok = curlFirst ? runCurl() && runOurs() : runOurs() && runCurl();
+        curlFirst = !curlFirst;
+        if (!ok)
+            return state.SkipWithError("a download failed");
         QFile::remove(curlFile);
         ourFile.remove();
     }
@@ -81,7 +89,7 @@ void BM_DownloadAgainstCurl(benchmark::State &state)
     state.counters["curl_MBps"] = megabytes / curl;
     state.counters["ratio"] = curl / ours;
 }
-BENCHMARK(BM_DownloadAgainstCurl)->Iterations(3)->Unit(benchmark::kSecond);
+BENCHMARK(BM_DownloadAgainstCurl)->Iterations(4)->Unit(benchmark::kSecond);
 
 // The bar as the updater shows it; each iteration sets Value and repaints.
 void BM_ProgressValueWithRepaint(benchmark::State &state)

@@ -118,10 +118,9 @@ void Transfer::takeData()
     if (!isSuccess(status()) || !failure.isEmpty())
         return;
     stall.start(settings.stallTimeout);
-    QByteArray chunk;
+    chunk.resize(ChunkBytes);
     while (reply->bytesAvailable() > 0) {
-        chunk.resize(std::min(reply->bytesAvailable(), ChunkBytes));
-        const qint64 count = reply->read(chunk.data(), chunk.size());
+        const qint64 count = reply->read(chunk.data(), std::min(reply->bytesAvailable(), ChunkBytes));
         if (count <= 0)
             break;
         receivedBytes += count;

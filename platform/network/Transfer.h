@@ -50,6 +50,8 @@ private:
     QTimer stall;
     QTimer reportDue;
     QByteArray kept;
+    // Reused for every batch of bytes.
+    QByteArray chunk;
     QString failure;
     qint64 receivedBytes = 0;
     qint64 totalBytes = 0;
