@@ -1,19 +1,23 @@
 #include "Buttons.h"
 
 #include <Fonts.h>
-#include <QPushButton>
+#include <PropertyBag.h>
+#include <vxbutton.h>
 
 namespace updater {
 
-// Stand-in until the skinned push button is available: a plain push button.
-QWidget *makeButton(QWidget *parent, const char *name, const QString &caption, const QRect &geometry,
-    std::function<void()> Click)
+controls::vxbutton *makeButton(QWidget *parent, const char *name, const QString &caption,
+    const QRect &geometry, std::function<void()> Click)
 {
-    auto *button = new QPushButton(caption, parent);
+    auto *button = new controls::vxbutton(parent);
     button->setObjectName(QLatin1String(name));
     button->setGeometry(geometry);
-    button->setFont(controls::tahoma825());
-    QObject::connect(button, &QPushButton::clicked, button, std::move(Click));
+    const QVariantMap stored { { QStringLiteral("ButtonStyle"), 13 }, { QStringLiteral("BackColor"), 0 },
+        { QStringLiteral("Font"), controls::tahoma825() }, { QStringLiteral("PictureEffectOnOver"), 0 },
+        { QStringLiteral("PictureEffectOnDown"), 0 }, { QStringLiteral("CaptionEffects"), 0 },
+        { QStringLiteral("TooltipBackColor"), 0 }, { QStringLiteral("Caption"), caption } };
+    button->Load(platform::makeComObject<platform::PropertyBag>(stored).get());
+    QObject::connect(button, &controls::vxbutton::Click, button, std::move(Click));
     return button;
 }
 

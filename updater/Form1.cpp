@@ -23,6 +23,7 @@
 #include <XP_ProgressBar.h>
 #include <limits>
 #include <vxForms.h>
+#include <vxbutton.h>
 
 // Resources of a static library must be registered by hand; the macro cannot sit in a namespace.
 static void initUpdaterResources()
@@ -68,8 +69,8 @@ struct Form1::Private
     controls::vxForms *vxForms1 = nullptr;
     QLabel *Label1 = nullptr;
     controls::XP_ProgressBar *ProgressBar1 = nullptr;
-    QWidget *Update = nullptr;
-    QWidget *vxbutton2 = nullptr;
+    controls::vxbutton *Update = nullptr;
+    controls::vxbutton *vxbutton2 = nullptr;
     bool downloading = false;
     bool closing = false;
     // Where the last press on the frame was: a double click below the title bar is one on the

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <SignatureTrailer.h>
@@ -18,6 +17,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 #include <vxForms.h>
+#include <vxbutton.h>
 
 using updater::Form1;
 
@@ -88,8 +88,15 @@ TEST_F(Window, OpensIdleWithItsControlsAndRegistersTheComponents)
     EXPECT_FALSE(frame->MaxButton());
     EXPECT_FALSE(frame->MinButton());
     EXPECT_TRUE(frame->CloseButton());
-    EXPECT_EQ(control<QPushButton>("Update")->text(), QStringLiteral("检查更新"));
-    EXPECT_EQ(control<QPushButton>("vxbutton2")->text(), QStringLiteral("退出"));
+    for (const auto &[name, caption] :
+        { std::pair { "Update", "检查更新" }, std::pair { "vxbutton2", "退出" } }) {
+        const auto *button = control<controls::vxbutton>(name);
+        EXPECT_EQ(button->Caption(), QString::fromUtf8(caption));
+        // Style 13 where the desktop has a style of its own, else style 2.
+        EXPECT_TRUE(button->ButtonStyle() == 13 || button->ButtonStyle() == 2) << button->ButtonStyle();
+        EXPECT_EQ(button->font().family(), QStringLiteral("Tahoma"));
+        EXPECT_EQ(button->font().pointSizeF(), 8.25);
+    }
     const auto *link = control<QLabel>("Label2");
     EXPECT_EQ(link->text(), QStringLiteral("点击此处"));
     EXPECT_TRUE(link->font().underline());
