@@ -73,7 +73,7 @@ SpObjectToken englishVoice()
 
 double layerLatency(const QString &text)
 {
-    auto sink = std::make_shared<TimedSink>(QString(), PcmFormat());
+    auto sink = std::make_shared<TimedSink>(SpObjectToken(), PcmFormat());
     SpeechEngine engine([](std::vector<SpeechEvent> &&) {});
     engine.setVoice(englishVoice());
     engine.setSink(sink);
@@ -146,7 +146,7 @@ private:
 double wordTiming()
 {
     QObject receiver;
-    auto sink = std::make_shared<PulseSink>(QString(), PcmFormat());
+    auto sink = std::make_shared<PulseSink>(SpObjectToken(), PcmFormat());
     std::vector<std::pair<Clock::time_point, qint64>> words; // delivery, stream position
     bool ended = false;
     SpeechEngine engine([&](std::vector<SpeechEvent> &&events) {

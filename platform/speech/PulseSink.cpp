@@ -33,7 +33,7 @@ private:
 
 struct PulseSink::Private
 {
-    QString deviceName;
+    SpObjectToken output;
     PcmFormat format;
     pa_sample_spec spec {};
     pa_threaded_mainloop *loop = nullptr;
@@ -43,6 +43,7 @@ struct PulseSink::Private
     bool paused = false;
     qint64 pausedAt = 0; // the played position when the output was paused
     bool corked = true;
+    bool ready = false; // connected; a failure from then on is a loss
 
     std::chrono::steady_clock::time_point lastUpdate;
     bool warnedLost = false;
@@ -53,12 +54,19 @@ struct PulseSink::Private
             || !PA_STREAM_IS_GOOD(pa_stream_get_state(stream));
     }
 
-    void warnLost()
+    // Called on the audio thread when the stream's state changes, and when a write finds it lost.
+    void warnIfLost()
     {
-        if (!warnedLost)
-            qWarning("Speech: the audio output \"%s\" was lost; speech continues unheard.",
-                qUtf8Printable(deviceName));
+        if (warnedLost || !lost())
+            return;
         warnedLost = true;
+        qWarning("Speech: %s was lost.", qUtf8Printable(outputName()));
+    }
+
+    QString outputName() const
+    {
+        return output.isNull() ? QStringLiteral("the default audio output")
+                               : QStringLiteral("the audio output \"%1\"").arg(output.GetDescription());
     }
 
     static void signal(pa_threaded_mainloop *loop) { pa_threaded_mainloop_signal(loop, 0); }
@@ -149,7 +157,14 @@ struct PulseSink::Private
             fail(SpErrorCode::FormatNotSupported,
                 QStringLiteral("The audio output does not take this format"));
         pa_stream_set_state_callback(
-            stream, [](pa_stream *, void *data) { signal(static_cast<pa_threaded_mainloop *>(data)); }, loop);
+            stream,
+            [](pa_stream *, void *data) {
+                auto *self = static_cast<Private *>(data);
+                if (self->ready)
+                    self->warnIfLost();
+                signal(self->loop);
+            },
+            this);
         pa_stream_set_write_callback(
             stream,
             [](pa_stream *, size_t, void *data) { signal(static_cast<pa_threaded_mainloop *>(data)); }, loop);
@@ -165,21 +180,22 @@ struct PulseSink::Private
         attr.fragsize = uint32_t(-1);
         const auto flags = pa_stream_flags_t(
             PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED);
-        const QByteArray device = deviceName.toUtf8();
+        const QByteArray device = output.Id().toUtf8();
         if (pa_stream_connect_playback(
                 stream, device.isEmpty() ? nullptr : device.constData(), &attr, flags, nullptr, nullptr)
             < 0)
             fail(SpErrorCode::NoAudioDevice,
-                QStringLiteral("The audio output \"%1\" cannot be opened").arg(deviceName));
+                QStringLiteral("The audio output \"%1\" cannot be opened").arg(output.Id()));
         for (;;) {
             const pa_stream_state_t state = pa_stream_get_state(stream);
             if (state == PA_STREAM_READY)
                 break;
             if (!PA_STREAM_IS_GOOD(state))
                 fail(SpErrorCode::NoAudioDevice,
-                    QStringLiteral("The audio output \"%1\" cannot be opened").arg(deviceName));
+                    QStringLiteral("The audio output \"%1\" cannot be opened").arg(output.Id()));
             pa_threaded_mainloop_wait(loop);
         }
+        ready = true;
     }
 
     void disconnect()
@@ -187,6 +203,7 @@ struct PulseSink::Private
         if (!loop)
             return;
         pa_threaded_mainloop_stop(loop);
+        ready = false; // closing the stream is no loss
         if (stream) {
             pa_stream_disconnect(stream);
             pa_stream_unref(stream);
@@ -199,10 +216,10 @@ struct PulseSink::Private
     }
 };
 
-PulseSink::PulseSink(const QString &deviceName, const PcmFormat &format)
+PulseSink::PulseSink(const SpObjectToken &output, const PcmFormat &format)
     : d(std::make_unique<Private>())
 {
-    d->deviceName = deviceName;
+    d->output = output;
     d->format = format;
     try {
         d->connect();
@@ -222,9 +239,21 @@ PcmFormat PulseSink::format() const
     return d->format;
 }
 
-QString PulseSink::deviceName() const
+bool PulseSink::lost()
 {
-    return d->deviceName;
+    MainloopLock lock(d->loop);
+    return d->lost();
+}
+
+bool PulseSink::playsOnItsOutput()
+{
+    MainloopLock lock(d->loop);
+    if (d->lost())
+        return false;
+    if (d->output.isNull())
+        return true;
+    const char *device = pa_stream_get_device_name(d->stream);
+    return device && QString::fromUtf8(device) == d->output.Id();
 }
 
 bool PulseSink::write(const char *data, qsizetype size, const AbortCheck &aborted)
@@ -237,7 +266,7 @@ bool PulseSink::write(const char *data, qsizetype size, const AbortCheck &aborte
         const size_t writable = d->lost() ? size_t(-1) : pa_stream_writable_size(d->stream);
         if (writable == size_t(-1)) {
             // The server went away: the rest is dropped as if played, so speech still ends.
-            d->warnLost();
+            d->warnIfLost();
             d->written += size;
             return true;
         }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "AudioSink.h"
+#include "SpTokens.h"
 
-#include <QString>
 #include <memory>
 
 namespace platform {
@@ -12,9 +12,9 @@ namespace platform {
 class PulseSink : public AudioSink
 {
 public:
-    // deviceName empty: the server's default output. Throws SpError when the server or the
-    // output cannot be reached or does not take the format.
-    PulseSink(const QString &deviceName, const PcmFormat &format);
+    // output is a token of pulseOutputs(); a null token is the server's default output. Throws
+    // SpError when the server or the output cannot be reached or does not take the format.
+    PulseSink(const SpObjectToken &output, const PcmFormat &format);
     ~PulseSink() override;
 
     PcmFormat format() const override;
@@ -26,7 +26,12 @@ public:
     void idle() override;
     void wake() override;
 
-    QString deviceName() const;
+    // The server or the stream went away (said once in the log, when it happens); what is written
+    // from then on is dropped as if played.
+    bool lost();
+    // Whether the stream still plays on the output it was opened for: the server moves a stream
+    // elsewhere when its output goes away.
+    bool playsOnItsOutput();
 
 private:
     struct Private;

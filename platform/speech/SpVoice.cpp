@@ -1,28 +1,14 @@
 #include "SpVoice.h"
 
-#include "ClockSink.h"
+#include "DeviceOutput.h"
 #include "Espeak.h"
 #include "FileSink.h"
 #include "PulseOutputs.h"
-#include "PulseSink.h"
 #include "SpeechEngine.h"
 
-namespace platform {
+#include <optional>
 
-namespace {
-// Speech goes to the server's output when there is one, otherwise against a clock so that the
-// events still come as if it were heard. An output that exists but fails is an error.
-std::shared_ptr<AudioSink> openDevice(const SpObjectToken &device, const PcmFormat &format)
-{
-    try {
-        return std::make_shared<PulseSink>(device.Id(), format);
-    } catch (const SpError &) {
-        if (!pulseOutputs().isEmpty())
-            throw;
-        return std::make_shared<ClockSink>(format);
-    }
-}
-} // namespace
+namespace platform {
 
 struct SpVoicePrivate
 {
@@ -31,9 +17,7 @@ struct SpVoicePrivate
     bool allowFormatChanges = true;
     // The device output stays open while speech goes to a file, and setting the same device and
     // format again keeps it: a new server stream takes a second or more to be heard.
-    std::shared_ptr<AudioSink> deviceSink;
-    SpObjectToken sinkDevice;
-    int sinkFormatType = 0;
+    std::optional<DeviceOutput> device;
 };
 
 SpVoice::SpVoice(QObject *parent)
@@ -165,14 +149,11 @@ void SpVoice::setAudioOutputStream(const std::shared_ptr<SpBaseStream> &stream)
         if (m_private->allowFormatChanges)
             device->Format().setType(SAFT22kHz16BitMono);
         const int type = device->Format().Type();
-        if (!m_private->deviceSink || m_private->sinkFormatType != type
-            || !(m_private->sinkDevice == device->device())) {
-            m_private->deviceSink.reset();
-            m_private->deviceSink = openDevice(device->device(), device->Format().pcm());
-            m_private->sinkFormatType = type;
-            m_private->sinkDevice = device->device();
+        if (!m_private->device || !m_private->device->isFor(device->device(), type)) {
+            m_private->device.reset();
+            m_private->device.emplace(device->device(), type);
         }
-        m_engine->setSink(m_private->deviceSink);
+        m_engine->setSink(m_private->device->sink());
         m_private->audioOutput = device->device();
     } else {
         throw SpError(
@@ -219,6 +200,10 @@ void SpVoice::setVolume(long volume)
 
 long SpVoice::Speak(const QString &text, quint32 flags)
 {
+    // An output lost since the last Speak (the audio server restarted, say) is found again here.
+    if (!text.isNull() && m_private->device
+        && std::dynamic_pointer_cast<SpMMAudioOut>(m_private->outputStream))
+        m_engine->setSink(m_private->device->sinkForSpeech());
     return m_engine->speak(text, flags);
 }
 

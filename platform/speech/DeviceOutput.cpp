@@ -1,0 +1,108 @@
+#include "DeviceOutput.h"
+
+#include "ClockSink.h"
+#include "PulseOutputs.h"
+#include "PulseSink.h"
+#include "SpError.h"
+
+#include <QDebug>
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+QString nameOf(const SpObjectToken &output)
+{
+    return output.isNull() ? QStringLiteral("the default audio output")
+                           : QStringLiteral("the audio output \"%1\"").arg(output.GetDescription());
+}
+} // namespace
+
+DeviceOutput::DeviceOutput(const SpObjectToken &chosen, int formatType)
+    : m_chosen(chosen)
+    , m_formatType(formatType)
+{
+    try {
+        open(chosen);
+    } catch (const SpError &) {
+        // An output that exists but fails is an error; no output at all is no error.
+        if (!pulseOutputs().isEmpty())
+            throw;
+        m_sink = std::make_shared<ClockSink>(PcmFormat::fromType(formatType));
+        m_where = Where::Nowhere;
+    }
+}
+
+DeviceOutput::~DeviceOutput() = default;
+
+bool DeviceOutput::isFor(const SpObjectToken &chosen, int formatType) const
+{
+    return m_chosen == chosen && m_formatType == formatType;
+}
+
+std::shared_ptr<AudioSink> DeviceOutput::sink() const
+{
+    return m_sink;
+}
+
+void DeviceOutput::open(const SpObjectToken &output)
+{
+    m_sink = std::make_shared<PulseSink>(output, PcmFormat::fromType(m_formatType));
+}
+
+std::shared_ptr<AudioSink> DeviceOutput::sinkForSpeech()
+{
+    auto *pulse = dynamic_cast<PulseSink *>(m_sink.get());
+    const bool working = pulse && !pulse->lost();
+    if (working && m_where == Where::Chosen && pulse->playsOnItsOutput())
+        return m_sink;
+    if (pulse && !working)
+        m_where = Where::Lost; // the sink said so when it happened
+
+    // Lost, moved off the chosen output by the server, or without any output: look again.
+    const QList<SpObjectToken> outputs = pulseOutputs();
+    const bool chosenThere = m_chosen.isNull()
+        ? !outputs.isEmpty()
+        : std::any_of(outputs.cbegin(), outputs.cend(),
+            [this](const SpObjectToken &output) { return output.Id() == m_chosen.Id(); });
+    try {
+        if (chosenThere) {
+            open(m_chosen);
+            moveTo(Where::Chosen);
+        } else if (working) {
+            moveTo(Where::Default); // the server already plays it on another output
+        } else if (!outputs.isEmpty()) {
+            open(SpObjectToken());
+            moveTo(Where::Default);
+        } else {
+            throw SpError(SpErrorCode::NoAudioDevice, QStringLiteral("There is no audio output."));
+        }
+    } catch (const SpError &) {
+        if (!dynamic_cast<ClockSink *>(m_sink.get()))
+            m_sink = std::make_shared<ClockSink>(PcmFormat::fromType(m_formatType));
+        moveTo(Where::Nowhere);
+    }
+    return m_sink;
+}
+
+void DeviceOutput::moveTo(Where where)
+{
+    if (where == m_where)
+        return;
+    m_where = where;
+    switch (where) {
+    case Where::Chosen:
+        qWarning("Speech: %s is there again.", qUtf8Printable(nameOf(m_chosen)));
+        break;
+    case Where::Default:
+        qWarning("Speech: %s is gone; speech goes to the default output.", qUtf8Printable(nameOf(m_chosen)));
+        break;
+    case Where::Nowhere:
+        qWarning("Speech: there is no audio output; speech is not heard until there is one.");
+        break;
+    case Where::Lost:
+        break;
+    }
+}
+
+} // namespace platform
