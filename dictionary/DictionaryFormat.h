@@ -12,6 +12,10 @@ inline constexpr std::int32_t indexEntryCount = bucketCount + 1;
 inline constexpr std::int64_t indexSize = 4 * indexEntryCount;
 inline constexpr std::int64_t firstBucketOffset = indexOffset + indexSize;
 
+// A lookup reads no bucket larger than this (real buckets hold a few kilobytes); a larger one is
+// damage, and the compiler never writes one.
+inline constexpr std::int64_t largestBucket = 16 * 1024 * 1024;
+
 // Every bucket byte is stored XOR-ed with this key; header and index are plain.
 inline constexpr std::uint8_t scrambleKey = 0xA7;
 

@@ -172,9 +172,13 @@ LookupResult LookupWord(const QString &path, const QString &word)
 
     // Real buckets are small and go into a buffer the thread keeps; a larger claim is checked
     // against the file's real size first, so a damaged index can never make us allocate more.
-    // A bucket that runs past the end of the file gives a short read, which fails.
+    // A bucket that runs past the end of the file gives a short read, which fails. A real bucket
+    // holds a few kilobytes: one that claims more than largestBucket is damage, and reading it
+    // (seconds and gigabytes for a sparse file) would freeze every keystroke of the panel.
     constexpr std::int64_t keptBufferSize = 64 * 1024;
     const std::int64_t size = end - start;
+    if (size > format::largestBucket)
+        return result;
     thread_local std::vector<std::uint8_t> keptBuffer;
     std::vector<std::uint8_t> largeBuffer;
     std::vector<std::uint8_t> *buffer = &keptBuffer;

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
-
 #include <cstdio>
 
 namespace platform {
@@ -26,7 +25,7 @@ QString writableProgramFile(const QString &fileName)
     if (!said) {
         said = true;
         std::fprintf(stderr, "%s is read-only; writing %s to %s\n", qPrintable(folder), qPrintable(fileName),
-                     qPrintable(data));
+            qPrintable(data));
     }
     return QDir(data).filePath(fileName);
 }

@@ -1,35 +1,12 @@
 // The dictionary compiler as a user runs it, and the wvd.dat the build ships.
 #include "LookupWord.h"
+#include "WvdcTool.h"
 
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
 namespace {
-
-struct ToolRun
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-ToolRun wvdc(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(WVDC_PATH), arguments);
-    process.waitForFinished(60000);
-    return { process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-        QString::fromUtf8(process.readAllStandardError()) };
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 TEST(Wvdc, CompilesAWordListAndReportsWhatItCannotStore)
 {

@@ -1,6 +1,7 @@
 // The audio server going away and coming back while a voice lives: the next Speak is heard again,
 // and each loss and return of the output is said in one log line.
 #include "PrivateAudioServer.h"
+#include "QStringPrinting.h"
 #include "SpeechRecorder.h"
 
 #include <QMutex>
@@ -8,11 +9,6 @@
 #include <gtest/gtest.h>
 
 using namespace platform;
-
-void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -48,6 +48,8 @@ DictionaryWriter::Problem DictionaryWriter::addRecordText(int bucket, const QByt
     if (d->bucketBytes + gbkText.size() + 1 > limit)
         return Problem::TooLarge;
     QByteArray &target = d->buckets[size_t(bucket)];
+    if (target.size() + gbkText.size() + 1 > format::largestBucket)
+        return Problem::BucketTooLarge;
     for (char c : gbkText)
         target.append(char(std::uint8_t(c) ^ format::scrambleKey));
     target.append(char(format::scrambleKey)); // the NUL that ends the record
@@ -96,6 +98,8 @@ QString DictionaryWriter::describe(Problem problem)
         return QStringLiteral("it contains a NUL character, which ends a record");
     case Problem::TooLarge:
         return QStringLiteral("the file would pass 2 GiB, beyond what the index can address");
+    case Problem::BucketTooLarge:
+        return QStringLiteral("its bucket would pass 16 MiB, more than a lookup reads");
     }
     return {};
 }

@@ -18,6 +18,7 @@ public:
         ColonInHeadword, // the record would split at the headword's colon
         ControlCharacter, // a NUL would end the record early
         TooLarge, // offsets past 2 GiB cannot be addressed
+        BucketTooLarge, // a lookup reads no bucket past format::largestBucket
     };
 
     DictionaryWriter();

@@ -4,8 +4,38 @@
 
 #include <QHash>
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace dictionary {
+
+namespace {
+
+// A line ends at LF, CR LF or a lone CR (as old Mac files have it).
+QByteArrayView nextLine(const QByteArray &utf8, qsizetype &from)
+{
+    const char *begin = utf8.constData() + from;
+    const char *end = utf8.constData() + utf8.size();
+    const char *stop = std::find_if(begin, end, [](char c) { return c == '\n' || c == '\r'; });
+    from = stop - utf8.constData() + 1;
+    if (stop != end && *stop == '\r' && stop + 1 != end && stop[1] == '\n')
+        ++from;
+    return QByteArrayView(begin, stop - begin);
+}
+
+// A headword as a report shows it: control characters (a NUL would end the message) as \xNN.
+QString shown(const QString &headword)
+{
+    QString text;
+    for (const QChar c : headword) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            text += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            text += c;
+    }
+    return text;
+}
+
+} // namespace
 
 int compileWordList(const QByteArray &utf8, DictionaryWriter &writer,
     const std::function<void(int line, const QString &message)> &report)
@@ -13,15 +43,11 @@ int compileWordList(const QByteArray &utf8, DictionaryWriter &writer,
     QHash<QString, int> firstLineOf;
     int notStored = 0;
     int lineNumber = 0;
-    for (qsizetype from = 0; from < utf8.size();) {
-        qsizetype to = utf8.indexOf('\n', from);
-        if (to < 0)
-            to = utf8.size();
-        QByteArrayView line(utf8.constData() + from, to - from);
-        from = to + 1;
+    // A byte-order mark some editors put first is no part of the first line.
+    qsizetype from = utf8.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (from < utf8.size()) {
+        const QByteArrayView line = nextLine(utf8, from);
         ++lineNumber;
-        if (line.endsWith('\r'))
-            line.chop(1);
         if (line.isEmpty() || line.startsWith('#'))
             continue;
         QStringDecoder decoder(QStringDecoder::Utf8);
@@ -39,18 +65,23 @@ int compileWordList(const QByteArray &utf8, DictionaryWriter &writer,
             fail(QStringLiteral("not stored: no tab between headword and meaning"));
             continue;
         }
+        if (tab == 0) {
+            fail(QStringLiteral("not stored: the headword is empty"));
+            continue;
+        }
         const QString headword = text.left(tab);
         const QString meaning = text.mid(tab + 1);
         const QString key = headword.toLower();
         if (const auto earlier = firstLineOf.constFind(key); earlier != firstLineOf.cend()) {
             fail(QStringLiteral("'%1' not stored: it repeats the headword of line %2")
-                     .arg(headword)
+                     .arg(shown(headword))
                      .arg(*earlier));
             continue;
         }
         const auto problem = writer.add(headword, meaning);
         if (problem != DictionaryWriter::Problem::None) {
-            fail(QStringLiteral("'%1' not stored: %2").arg(headword, DictionaryWriter::describe(problem)));
+            fail(QStringLiteral("'%1' not stored: %2")
+                     .arg(shown(headword), DictionaryWriter::describe(problem)));
             continue;
         }
         firstLineOf.insert(key, lineNumber);

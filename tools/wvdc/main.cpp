@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
+#include <RegularFile.h>
 #include <cstdio>
 
 namespace {
@@ -35,6 +36,11 @@ int compile(const QString &inputPath, const QString &outputPath)
               std::fprintf(stderr, "%s:%d: %s\n", qPrintable(inputPath), line, message.toUtf8().constData());
           });
 
+    // The new file replaces the target by a rename, which must not put a file where a device was.
+    if (const QString problem = platform::notRegularFile(outputPath); !problem.isEmpty()) {
+        std::fprintf(stderr, "wvdc: cannot write %s: %s\n", qPrintable(outputPath), qPrintable(problem));
+        return 1;
+    }
     QSaveFile output(outputPath);
     if (!output.open(QIODevice::WriteOnly) || output.write(writer.fileContents()) < 0 || !output.commit()) {
         std::fprintf(
@@ -50,6 +56,10 @@ int lookup(const QString &path, const QStringList &words)
 {
     if (!QFile::exists(path)) {
         std::fprintf(stderr, "wvdc: no file %s\n", qPrintable(path));
+        return 2;
+    }
+    if (const QString problem = platform::notRegularFile(path); !problem.isEmpty()) {
+        std::fprintf(stderr, "wvdc: no file %s: %s\n", qPrintable(path), qPrintable(problem));
         return 2;
     }
     int missing = 0;

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QFile>
+#include <QString>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <functional>
+#include <future>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// A named pipe (FIFO) where a file is expected. Opening it waits for the other end, so code that
+// opens it as a file hangs. release() comes as both ends at once and goes again, which lets such
+// code go on (to an empty read, or a failed write), so that a test can report the hang and end.
+class Fifo
+{
+public:
+    explicit Fifo(const QString &path)
+        : m_path(QFile::encodeName(path))
+    {
+        ::mkfifo(m_path.constData(), 0600);
+        std::signal(SIGPIPE, SIG_IGN); // a writer released by release() must not end the test
+    }
+    ~Fifo()
+    {
+        release();
+        ::unlink(m_path.constData());
+    }
+    Fifo(const Fifo &) = delete;
+    Fifo &operator=(const Fifo &) = delete;
+
+    bool exists() const
+    {
+        struct stat info;
+        return ::stat(m_path.constData(), &info) == 0 && S_ISFIFO(info.st_mode);
+    }
+
+    void release() const
+    {
+        const int reader = ::open(m_path.constData(), O_RDONLY | O_NONBLOCK);
+        const int writer = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0)
+            ::close(writer);
+        if (reader >= 0)
+            ::close(reader);
+    }
+
+    // Runs work on a thread of its own; false when it has not returned within the time. Work
+    // that hangs on the FIFO is released until it returns, so the call itself always ends.
+    bool returnsWithin(std::chrono::milliseconds limit, const std::function<void()> &work) const
+    {
+        std::future<void> running = std::async(std::launch::async, work);
+        const bool returned = running.wait_for(limit) == std::future_status::ready;
+        do
+            release();
+        while (running.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready);
+        return returned;
+    }
+
+private:
+    QByteArray m_path;
+};
