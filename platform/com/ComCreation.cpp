@@ -54,7 +54,7 @@ HRESULT CoGetClassObject(const CLSID &clsid, const IID &iid, void **object)
     const auto getClassObject = reinterpret_cast<DllGetClassObjectFn>(library->resolve("DllGetClassObject"));
     if (!getClassObject)
         return CO_E_ERRORINDLL;
-    return getClassObject(clsid, iid, object);
+    return checkedOut(getClassObject(clsid, iid, object), object);
 }
 
 HRESULT CoCreateInstance(const CLSID &clsid, const IID &iid, void **object)
@@ -66,7 +66,7 @@ HRESULT CoCreateInstance(const CLSID &clsid, const IID &iid, void **object)
     const HRESULT hr = CoGetClassObject(clsid, IID_IClassFactory, factory.out());
     if (FAILED(hr))
         return hr;
-    return factory->CreateInstance(nullptr, iid, object);
+    return checkedOut(factory->CreateInstance(nullptr, iid, object), object);
 }
 
 HRESULT CLSIDFromProgID(const QString &progId, CLSID *clsid)

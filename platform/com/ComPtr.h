@@ -6,6 +6,17 @@
 
 namespace platform {
 
+// What a component hands out is outside input: a success must come with an object (E_UNEXPECTED
+// otherwise), and what a failure left in the out parameter is neither used nor released.
+inline HRESULT checkedOut(HRESULT result, void **object)
+{
+    if (FAILED(result)) {
+        *object = nullptr;
+        return result;
+    }
+    return *object ? result : E_UNEXPECTED;
+}
+
 // Owns one reference to an interface.
 template <typename T> class ComPtr
 {
@@ -53,10 +64,10 @@ public:
 
     template <typename U> ComPtr<U> query(const IID &iid) const
     {
-        ComPtr<U> result;
-        if (p)
-            p->QueryInterface(iid, result.out());
-        return result;
+        void *raw = nullptr;
+        if (!p || FAILED(checkedOut(p->QueryInterface(iid, &raw), &raw)))
+            return {};
+        return ComPtr<U>::attach(static_cast<U *>(raw));
     }
 
 private:

@@ -1,33 +1,71 @@
 #include "ComponentRegistry.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
+#include <QMutex>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <ReadOnlyFile.h>
 #include <dlfcn.h>
 
 namespace platform::ComponentRegistry {
 namespace {
 
+// A real registry holds a few kilobytes.
+constexpr std::int64_t LargestRegistry = 16 * 1024 * 1024;
+
+// Said once per file and reason: every lookup and registration reads the registry again.
+void reportDamage(const QString &path, const QString &why)
+{
+    static QMutex mutex;
+    static QString reported;
+    const QString line = QStringLiteral("Component registry: %1 is damaged: %2 No component can be created "
+                                        "until it is mended or removed.")
+                             .arg(path, why);
+    QMutexLocker lock(&mutex);
+    if (std::exchange(reported, line) != line)
+        qWarning("%s", qUtf8Printable(line));
+}
+
+// A damaged registry is left alone rather than overwritten, and said in the log.
 bool load(QJsonObject &registry)
 {
-    QFile file(filePath());
-    if (!file.exists())
+    const QString path = filePath();
+    if (!QFileInfo::exists(path))
         return true;
-    if (!file.open(QIODevice::ReadOnly))
+    ReadOnlyFile file(path);
+    if (!file.isOpen()) {
+        reportDamage(path, file.errorString());
         return false;
+    }
+    const std::optional<QByteArray> bytes = file.readAll(LargestRegistry);
+    if (!bytes) {
+        reportDamage(path,
+            file.tooLarge() ? QStringLiteral("It is larger than %1 bytes.").arg(LargestRegistry)
+                            : file.errorString());
+        return false;
+    }
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return false; // A damaged registry is left alone rather than overwritten.
+    const QJsonDocument document = QJsonDocument::fromJson(*bytes, &error);
+    if (error.error != QJsonParseError::NoError) {
+        reportDamage(path,
+            QStringLiteral("It is not JSON: %1 at byte %2.").arg(error.errorString()).arg(error.offset));
+        return false;
+    }
+    if (!document.isObject()) {
+        reportDamage(path, QStringLiteral("It holds a JSON array, not an object."));
+        return false;
+    }
     registry = document.object();
     return true;
 }
 
+// Only after load() took the file: a rename must not put a file where a device or FIFO was.
 bool save(const QJsonObject &registry)
 {
     QSaveFile file(filePath());

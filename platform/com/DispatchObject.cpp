@@ -94,11 +94,12 @@ HRESULT DispatchObject::onPropertyChanged(std::function<void(DISPID)> onChanged)
     const auto container = dispatch.query<IConnectionPointContainer>(IID_IConnectionPointContainer);
     if (!container)
         return E_NOINTERFACE;
-    ComPtr<IConnectionPoint> point;
-    HRESULT hr = container->FindConnectionPoint(
-        IID_IPropertyNotifySink, reinterpret_cast<IConnectionPoint **>(point.out()));
+    IConnectionPoint *found = nullptr;
+    HRESULT hr = checkedOut(
+        container->FindConnectionPoint(IID_IPropertyNotifySink, &found), reinterpret_cast<void **>(&found));
     if (FAILED(hr))
         return hr;
+    const auto point = ComPtr<IConnectionPoint>::attach(found);
     const auto sink = makeComObject<NotifySink>(std::move(onChanged));
     hr = point->Advise(sink.get(), &cookie);
     if (SUCCEEDED(hr))

@@ -1,6 +1,5 @@
 // Word lists and paths a hostile tester hands the dictionary compiler.
 #include "Fifo.h"
-#include "QStringPrinting.h"
 #include "WvdcTool.h"
 
 #include <QDir>
@@ -48,7 +47,7 @@ TEST(WvdcHostile, WordListsAreReadLineByLineWhateverTheirLineEnds)
         EXPECT_TRUE(compiled.err.contains(QStringLiteral(", %1 lines not stored").arg(c.notStored)))
             << compiled.err.toStdString();
         for (const auto &[word, meaning] : c.found)
-            EXPECT_EQ(wvdc({ "lookup", output, word }).out, meaning + u'\n') << word.toStdString();
+            EXPECT_EQ(wvdc({ "lookup", output, word }).out.toStdString(), QString(meaning + u'\n').toStdString());
         for (const QString &word : c.missing)
             EXPECT_EQ(wvdc({ "lookup", output, word }).status, 1) << word.toStdString();
     }

@@ -1,49 +1,15 @@
 // The audio server going away and coming back while a voice lives: the next Speak is heard again,
 // and each loss and return of the output is said in one log line.
+#include "LogLines.h"
 #include "PrivateAudioServer.h"
-#include "QStringPrinting.h"
 #include "SpeechRecorder.h"
 
-#include <QMutex>
 #include <QStringList>
 #include <gtest/gtest.h>
 
 using namespace platform;
 
 namespace {
-
-// Collects the speech layer's log lines while alive.
-class LogLines
-{
-public:
-    LogLines()
-    {
-        instance = this;
-        m_previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
-            if (text.startsWith(QLatin1String("Speech: "))) {
-                QMutexLocker lock(&instance->m_mutex);
-                instance->m_lines.append(text);
-            }
-        });
-    }
-    ~LogLines()
-    {
-        qInstallMessageHandler(m_previous);
-        instance = nullptr;
-    }
-    // The lines logged since the last call.
-    QStringList take()
-    {
-        QMutexLocker lock(&m_mutex);
-        return std::exchange(m_lines, {});
-    }
-
-private:
-    static inline LogLines *instance = nullptr;
-    QtMessageHandler m_previous = nullptr;
-    QMutex m_mutex;
-    QStringList m_lines;
-};
 
 // Points the voices made while alive at a server of the test's own.
 class UsingServer
@@ -86,7 +52,7 @@ TEST(AudioServerFaults, AServerKilledMidSpeechAndStartedAgainIsUsedByTheNextSpea
     PrivateAudioServer server({ QStringLiteral("Alpha") });
     ASSERT_TRUE(server.waitUntilListening());
     const UsingServer using_(server);
-    LogLines log;
+    LogLines log(QStringLiteral("Speech: "));
     SpVoice voice;
     SpeechRecorder recorder(voice);
     voice.setAudioOutput(outputNamed(voice, QStringLiteral("Alpha")));
@@ -100,13 +66,13 @@ TEST(AudioServerFaults, AServerKilledMidSpeechAndStartedAgainIsUsedByTheNextSpea
     server.start();
     ASSERT_TRUE(server.waitUntilListening());
     ASSERT_TRUE(recorder.waitForEnd(first, 30000));
-    EXPECT_EQ(server.sinksPlaying(), QString());
+    EXPECT_EQ(server.sinksPlaying().toStdString(), "");
 
     speakAndWait(voice, recorder, Short);
-    EXPECT_EQ(server.sinksPlaying(), QStringLiteral("alpha")) << "the next Speak plays on the new server";
-    EXPECT_EQ(log.take().join(u'\n'),
-        QStringLiteral("Speech: the audio output \"Alpha\" was lost.\n"
-                       "Speech: the audio output \"Alpha\" is there again."));
+    EXPECT_EQ(server.sinksPlaying().toStdString(), "alpha") << "the next Speak plays on the new server";
+    EXPECT_EQ(log.take().join(u'\n').toStdString(),
+        "Speech: the audio output \"Alpha\" was lost.\n"
+        "Speech: the audio output \"Alpha\" is there again.");
 }
 
 TEST(AudioServerFaults, AnOutputUnloadedAndLoadedAgainIsLeftAndTakenBack)
@@ -115,7 +81,7 @@ TEST(AudioServerFaults, AnOutputUnloadedAndLoadedAgainIsLeftAndTakenBack)
     {
         const char *name;
         QStringList sinks;
-        QString playingWhileGone; // the sinks that play our stream while Beta is gone
+        std::string playingWhileGone; // the sinks that play our stream while Beta is gone
         QStringList lines;
     };
     const Case cases[] = {
@@ -132,20 +98,20 @@ TEST(AudioServerFaults, AnOutputUnloadedAndLoadedAgainIsLeftAndTakenBack)
         PrivateAudioServer server(c.sinks);
         ASSERT_TRUE(server.waitUntilListening());
         const UsingServer using_(server);
-        LogLines log;
+        LogLines log(QStringLiteral("Speech: "));
         SpVoice voice;
         SpeechRecorder recorder(voice);
         voice.setAudioOutput(outputNamed(voice, QStringLiteral("Beta")));
         speakAndWait(voice, recorder, Short);
-        EXPECT_EQ(server.sinksPlaying(), QStringLiteral("beta"));
+        EXPECT_EQ(server.sinksPlaying().toStdString(), "beta");
 
         ASSERT_TRUE(server.pactl({ "unload-module", QString::number(server.moduleOfSink("Beta")) }));
         speakAndWait(voice, recorder, Short);
-        EXPECT_EQ(server.sinksPlaying(), c.playingWhileGone);
+        EXPECT_EQ(server.sinksPlaying().toStdString(), c.playingWhileGone);
 
         ASSERT_GE(server.loadSink(QStringLiteral("Beta")), 0);
         speakAndWait(voice, recorder, Short);
-        EXPECT_EQ(server.sinksPlaying(), QStringLiteral("beta")) << "Beta is back";
-        EXPECT_EQ(log.take().join(u'\n'), c.lines.join(u'\n'));
+        EXPECT_EQ(server.sinksPlaying().toStdString(), "beta") << "Beta is back";
+        EXPECT_EQ(log.take().join(u'\n').toStdString(), c.lines.join(u'\n').toStdString());
     }
 }

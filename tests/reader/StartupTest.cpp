@@ -3,6 +3,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMessageBox>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -17,11 +19,13 @@ struct ChildRun
     ChildReports reports;
 };
 
-ChildRun runRead(const QProcessEnvironment &environment)
+// Runs the Read program (or a copy of it) in a child whose environment the test chooses.
+ChildRun runRead(
+    const QProcessEnvironment &environment, const QString &program = QStringLiteral(READER_CHILD))
 {
     QProcess child;
     child.setProcessEnvironment(environment);
-    child.start(QStringLiteral(READER_CHILD), {});
+    child.start(program, {});
     EXPECT_TRUE(child.waitForFinished(120000)) << "the program must end by itself";
     return { child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1,
         ChildReports::parse(child.readAllStandardOutput()) };
@@ -150,6 +154,29 @@ TEST(ReadStartup, WithTwoOutputsOfTheSameNameTheFirstIsInUseAndEitherCanBeChosen
     EXPECT_EQ(run.reports.value("SWITCHED_OUTPUT_ID"), QStringLiteral("sink1"));
     EXPECT_EQ(run.reports.values("PICKED_OUTPUT_ID"), QStringList({ "sink0", "sink1" }));
     EXPECT_EQ(run.reports.value("LOG"), QString());
+}
+
+TEST(ReadStartup, ADictionaryComponentThatHandsOutNothingLeavesThePanelWithoutIt)
+{
+    // The entry is the registry's own, left as it is: the program's folder holds no Wordvault.ocx
+    // that start-up registration could put in its place.
+    QTemporaryDir folder;
+    const QString program = folder.filePath(QStringLiteral("reader_child"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(READER_CHILD), program));
+    const QString library = folder.filePath(QStringLiteral("null-object.so"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(HOSTILE_COMPONENT), library));
+    QFile registry(folder.filePath(QStringLiteral("components.json")));
+    ASSERT_TRUE(registry.open(QIODevice::WriteOnly));
+    registry.write(QJsonDocument(
+        QJsonObject {
+            { QStringLiteral("CLSID\\{757EFA9D-1DA9-11D2-8EFD-000000000003}\\InprocServer32"), library } })
+                       .toJson());
+    registry.close();
+
+    const ChildRun run = runRead(offscreen(folder), program);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.reports.contains("SHOWN"));
+    EXPECT_EQ(run.reports.value("SPOKEN").toStdString(), "1");
 }
 
 } // namespace
