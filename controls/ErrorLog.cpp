@@ -86,7 +86,9 @@ void LogError(bool show, const QString &number, const QString &description, cons
     QFile log(platform::writableProgramFile(QStringLiteral("ErrorLog.txt")));
     const QByteArray record
         = FormatErrorLogRecord(QDateTime::currentDateTime(), number, description, module, routine).toUtf8();
-    if (!log.open(QIODevice::WriteOnly | QIODevice::Append) || log.write(record) != record.size())
+    // The write only fills a buffer; a full disk shows when it is flushed.
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Append) || log.write(record) != record.size()
+        || !log.flush())
         std::fprintf(stderr, "cannot append to %s: %s\n%s", qPrintable(log.fileName()),
             qPrintable(log.errorString()), record.constData());
 }
