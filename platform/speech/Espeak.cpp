@@ -4,6 +4,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <algorithm>
 #include <atomic>
 #include <espeak-ng/speak_lib.h>
 #include <mutex>
@@ -22,6 +23,7 @@ struct Session
 {
     Receiver *receiver;
     bool stopped = false;
+    qint64 samples = 0; // the engine's samples of this synthesis so far
 };
 // The synthesis in progress; only set while engineMutex is held.
 Session *currentSession = nullptr;
@@ -31,6 +33,15 @@ int onSynth(short *wav, int count, espeak_EVENT *events)
     Session *session = currentSession;
     if (!session || session->stopped)
         return 1;
+    if (!wav)
+        count = 0;
+    int delivered = 0;
+    const auto deliverUpTo = [&](qint64 end) {
+        const int to = int(std::clamp<qint64>(end, delivered, count));
+        if (to > delivered && !session->receiver->audio(wav + delivered, to - delivered))
+            session->stopped = true;
+        delivered = to;
+    };
     for (espeak_EVENT *e = events; e->type != espeakEVENT_LIST_TERMINATED; ++e) {
         EngineEvent event;
         event.textPosition = e->text_position;
@@ -46,6 +57,8 @@ int onSynth(short *wav, int count, espeak_EVENT *events)
         case espeakEVENT_MARK:
             event.kind = EngineEvent::Mark;
             event.name = e->id.name ? QByteArray(e->id.name) : QByteArray();
+            // The sound before a mark is handed over first, so the receiver may add sound there.
+            deliverUpTo(qint64(e->audio_position) * SampleRate / 1000 - session->samples);
             break;
         case espeakEVENT_PHONEME:
             event.kind = EngineEvent::Phoneme;
@@ -56,9 +69,17 @@ int onSynth(short *wav, int count, espeak_EVENT *events)
         }
         session->receiver->event(event);
     }
-    if (wav && count > 0 && !session->receiver->audio(wav, count))
-        session->stopped = true;
+    deliverUpTo(count);
+    session->samples += count;
     return session->stopped ? 1 : 0;
+}
+
+// The engine would open the file an <audio> element names, and run a shell command on it when it
+// is no wave file at the engine's rate; the mark-up translator plays such clips itself and never
+// passes the element on. Should one reach the engine all the same, it speaks the element's text.
+int refuseUri(int, const char *, const char *)
+{
+    return 1;
 }
 
 QString dataPath()
@@ -81,6 +102,7 @@ void startLocked()
             QStringLiteral("The speech engine cannot start: no usable voice data in %1.").arg(where));
     }
     espeak_SetSynthCallback(onSynth);
+    espeak_SetUriCallback(refuseUri);
     started = true;
 }
 

@@ -49,6 +49,8 @@ public:
     virtual ~Receiver() = default;
     // Returns false to stop the synthesis.
     virtual bool audio(const qint16 *samples, int count) = 0;
+    // Events come in engine order; a mark comes after all audio before it (so a receiver may add
+    // sound at its place), other events before the audio they belong to.
     virtual void event(const EngineEvent &event) = 0;
 };
 

@@ -1,5 +1,9 @@
 #include "MarkupTranslator.h"
 
+#include "SpError.h"
+#include "SpeechFiles.h"
+
+#include <QDebug>
 #include <QHash>
 #include <cmath>
 
@@ -32,7 +36,7 @@ struct MarkupTranslator::Tag
 
 namespace {
 // SSML elements the engine knows; they go through unchanged.
-const QStringList PassedContainers = { "voice", "prosody", "say-as", "s", "p", "emphasis", "sub", "audio" };
+const QStringList PassedContainers = { "voice", "prosody", "say-as", "s", "p", "emphasis", "sub" };
 const QStringList PassedEmpty = { "break", "mark" };
 
 QString escaped(QString value)
@@ -177,6 +181,12 @@ void MarkupTranslator::translate(QStringView piece, qsizetype offset, TextChunk 
                 i += length;
                 continue;
             }
+        }
+        if (m_silent > 0) {
+            ++i;
+            continue;
+        }
+        if (c == u'<') {
             // A stray '<' is a character of the text, not mark-up.
             appendEntity(u"&lt;", offset + i, 1, chunk);
         } else if (c == u'&') {
@@ -216,6 +226,7 @@ void MarkupTranslator::openElement(Element element, bool implicit, qsizetype off
     if (!element.voiceId.isEmpty())
         markVoice(element.voiceId, offset, chunk);
     chunk.appendGenerated(element.open, offset);
+    m_silent += element.silent ? 1 : 0;
     m_open.append(std::move(element));
 }
 
@@ -230,6 +241,7 @@ void MarkupTranslator::closeElement(const QString &name, qsizetype offset, TextC
     while (m_open.size() > index) {
         chunk.appendGenerated(m_open.constLast().close, offset);
         voiceClosed = voiceClosed || !m_open.constLast().voiceId.isEmpty();
+        m_silent -= m_open.constLast().silent ? 1 : 0;
         m_open.removeLast();
     }
     if (!voiceClosed)
@@ -288,12 +300,47 @@ MarkupTranslator::Element MarkupTranslator::voiceElement(const Tag &tag) const
     return element;
 }
 
+void MarkupTranslator::audioElement(const Tag &tag, qsizetype offset, TextChunk &chunk)
+{
+    // The engine would open the file itself, and hand one that is no wave file at its own rate to
+    // a shell command; the clip is played by the speech layer instead, at a mark of ours.
+    const QString source = tag.attribute("src");
+    bool plays = false;
+    if (!source.isEmpty()) {
+        try {
+            WaveReader check(source);
+            plays = true;
+            chunk.appendGenerated(QStringLiteral("<mark name=\"%1%2\"/>")
+                                      .arg(QLatin1String(AudioMarkPrefix))
+                                      .arg(chunk.clips.size()),
+                offset);
+            chunk.clips.append(source);
+        } catch (const SpError &e) {
+            qWarning("Speech: the audio \"%s\" is not played: %s The text inside it is spoken instead.",
+                qUtf8Printable(source), qUtf8Printable(e.description()));
+        }
+    }
+    // The element's text stands in for a clip that cannot be played.
+    if (tag.kind == Tag::Start)
+        openElement({ tag.name, QString(), QString(), false, QString(), plays }, false, offset, chunk);
+}
+
 void MarkupTranslator::translateTag(const Tag &tag, qsizetype offset, TextChunk &chunk)
 {
     if (tag.kind == Tag::Ignored)
         return;
     if (tag.kind == Tag::End) {
         closeElement(tag.name, offset, chunk);
+        return;
+    }
+    if (m_silent > 0) {
+        // Inside text that is not spoken only the nesting counts, so that its end tag is found.
+        if (tag.kind == Tag::Start)
+            openElement({ tag.name, QString(), QString(), false }, false, offset, chunk);
+        return;
+    }
+    if (tag.name == u"audio") {
+        audioElement(tag, offset, chunk);
         return;
     }
     const bool empty = tag.kind == Tag::Empty;
@@ -348,10 +395,16 @@ void MarkupTranslator::translateTag(const Tag &tag, qsizetype offset, TextChunk 
                         QStringLiteral("</say-as>"), false },
             false, offset, chunk);
     } else if (PassedContainers.contains(name)) {
-        QString open = u'<' + name;
-        for (const auto &[key, value] : tag.attributes)
-            open += QStringLiteral(" %1=\"%2\"").arg(key, escaped(value));
+        // A voice name goes to the engine only as the id of one of its voices: the engine takes
+        // "voice+variant" and reads the variant as a file path.
         const QString voiceId = name == u"voice" ? voiceIdFor(tag.attribute("name"), QString()) : QString();
+        QString open = u'<' + name;
+        for (const auto &[key, value] : tag.attributes) {
+            if (name == u"voice" && key.compare(u"name", Qt::CaseInsensitive) == 0)
+                open += voiceId.isEmpty() ? QString() : QStringLiteral(" name=\"%1\"").arg(escaped(voiceId));
+            else
+                open += QStringLiteral(" %1=\"%2\"").arg(key, escaped(value));
+        }
         openElement(
             { name, open + u'>', QStringLiteral("</%1>").arg(name), false, voiceId }, false, offset, chunk);
     } else {

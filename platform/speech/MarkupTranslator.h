@@ -18,6 +18,9 @@ public:
     // A mark the translator adds where the voice changes; its name goes on with the voice id
     // (empty: back to the stream's own voice).
     static constexpr char VoiceMarkPrefix[] = "speakdesk.voice:";
+    // A mark the translator puts where an <audio> element's wave file is to be played; its name
+    // goes on with the file's index in the chunk's clips. The engine never sees the element.
+    static constexpr char AudioMarkPrefix[] = "speakdesk.audio:";
 
     // voices resolve <voice required="Name=..."/>; rate is the voice's rate for absspeed.
     explicit MarkupTranslator(QList<SpObjectToken> voices = {});
@@ -37,17 +40,20 @@ private:
         QString close;
         bool implicit; // opened by an empty element; closed with its container
         QString voiceId = {}; // the voice token a voice element selects, when known
+        bool silent = false; // its content is not spoken (an <audio> element whose clip plays)
     };
 
     void translateTag(const Tag &tag, qsizetype offset, TextChunk &chunk);
     void openElement(Element element, bool implicit, qsizetype offset, TextChunk &chunk);
     void closeElement(const QString &name, qsizetype offset, TextChunk &chunk);
     Element voiceElement(const Tag &tag) const;
+    void audioElement(const Tag &tag, qsizetype offset, TextChunk &chunk);
     QString voiceIdFor(const QString &name, const QString &language) const;
     static void markVoice(const QString &voiceId, qsizetype offset, TextChunk &chunk);
 
     QList<SpObjectToken> m_voices;
     QList<Element> m_open;
+    int m_silent = 0; // open elements whose content is not spoken
     long m_rate = 0;
 };
 

@@ -3,11 +3,13 @@
 #include "SpError.h"
 #include "WaveFileWriter.h"
 
-#include <QFile>
+#include <RegularFile.h>
 #include <array>
 #include <cerrno>
 #include <cstring>
 #include <sndfile.h>
+#include <unistd.h>
+#include <utility>
 
 namespace platform {
 
@@ -78,11 +80,19 @@ SpFileStream::Writer::Writer(const QString &fileName, const PcmFormat &pcm)
     info.samplerate = pcm.sampleRate;
     info.channels = pcm.channels;
     info.format = SF_FORMAT_WAV | (pcm.bitsPerSample == 8 ? SF_FORMAT_PCM_U8 : SF_FORMAT_PCM_16);
-    m_file = sf_open(QFile::encodeName(fileName).constData(), SFM_WRITE, &info);
+    // Opened by us, so that a FIFO or a device in the file's place is refused instead of waited on.
+    QString error;
+    m_fd = openRegularFile(fileName, FileAccess::Write, error);
+    if (m_fd >= 0) {
+        m_file = sf_open_fd(m_fd, SFM_WRITE, &info, SF_FALSE);
+        if (!m_file) {
+            error = QString::fromLocal8Bit(sf_strerror(nullptr));
+            ::close(std::exchange(m_fd, -1));
+        }
+    }
     if (!m_file)
         throw SpError(SpErrorCode::FileError,
-            QStringLiteral("Cannot create the wave file \"%1\": %2")
-                .arg(fileName, QString::fromLocal8Bit(sf_strerror(nullptr))));
+            QStringLiteral("Cannot create the wave file \"%1\": %2").arg(fileName, error));
     m_buffer.reserve(WriteChunkBytes);
 }
 
@@ -129,6 +139,8 @@ QString SpFileStream::Writer::close()
     m_file = nullptr;
     if (m_error.isEmpty() && closed != SF_ERR_NO_ERROR)
         m_error = QString::fromLocal8Bit(sf_error_number(closed));
+    if (::close(std::exchange(m_fd, -1)) != 0 && m_error.isEmpty())
+        m_error = QString::fromLocal8Bit(std::strerror(errno));
     return m_error;
 }
 

@@ -15,9 +15,15 @@ QString SpObjectToken::GetDescription(long) const
 
 SpObjectToken SpObjectTokens::Item(long index) const
 {
+    if (Count() == 0)
+        throw SpError(SpErrorCode::InvalidArgument, QStringLiteral("There is no %1.").arg(m_kind));
     if (index < 0 || index >= Count())
         throw SpError(SpErrorCode::InvalidArgument,
-            QStringLiteral("Token index %1 is outside 0..%2.").arg(index).arg(Count() - 1));
+            QStringLiteral("There is no %1 number %2: the %3 are numbered 0 to %4.")
+                .arg(m_kind)
+                .arg(index)
+                .arg(m_kind + u's')
+                .arg(Count() - 1));
     return m_tokens.at(index);
 }
 

@@ -35,17 +35,20 @@ class SpObjectTokens
 {
 public:
     SpObjectTokens() = default;
-    explicit SpObjectTokens(QList<SpObjectToken> tokens)
+    // kind names one token in messages: "voice", "audio output".
+    SpObjectTokens(QList<SpObjectToken> tokens, QString kind)
         : m_tokens(std::move(tokens))
+        , m_kind(std::move(kind))
     {
     }
 
     long Count() const { return long(m_tokens.size()); }
-    // Throws SpError for an index outside 0..Count()-1.
+    // Throws SpError for an index outside 0..Count()-1, saying so in words.
     SpObjectToken Item(long index) const;
 
 private:
     QList<SpObjectToken> m_tokens;
+    QString m_kind;
 };
 
 // One string-valued key of the engine's registration.

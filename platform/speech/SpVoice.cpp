@@ -84,12 +84,12 @@ void SpVoice::raise(const SpeechEvent &e)
 
 SpObjectTokens SpVoice::GetVoices(const QString &, const QString &) const
 {
-    return SpObjectTokens(espeak::voices());
+    return SpObjectTokens(espeak::voices(), QStringLiteral("voice"));
 }
 
 SpObjectTokens SpVoice::GetAudioOutputs(const QString &, const QString &) const
 {
-    return SpObjectTokens(pulseOutputs());
+    return SpObjectTokens(pulseOutputs(), QStringLiteral("audio output"));
 }
 
 SpObjectToken SpVoice::Voice() const

@@ -1,5 +1,6 @@
 #include "StreamSpeaker.h"
 
+#include "AudioConverter.h"
 #include "AudioPipe.h"
 #include "AudioSink.h"
 #include "Espeak.h"
@@ -12,11 +13,9 @@
 #include "Visemes.h"
 
 #include <QDebug>
-#include <QFile>
 #include <QScopeGuard>
 #include <cmath>
 #include <optional>
-#include <sndfile.h>
 #include <vector>
 
 namespace platform {
@@ -96,6 +95,7 @@ struct StreamSpeaker::Private : espeak::Receiver
 
     qint64 sourceSamples = 0; // samples of this stream so far, at sourceRate
     qint64 chunkStartSample = 0;
+    qint64 chunkInsertedSamples = 0; // of audio clips played inside the chunk
     const TextChunk *chunk = nullptr;
 
     double levelSum = 0; // squares of the samples after gain
@@ -222,7 +222,8 @@ struct StreamSpeaker::Private : espeak::Receiver
 
     void event(const espeak::EngineEvent &e) override
     {
-        const qint64 sample = chunkStartSample + qint64(e.audioMilliseconds) * sourceRate / 1000;
+        const qint64 sample
+            = chunkStartSample + chunkInsertedSamples + qint64(e.audioMilliseconds) * sourceRate / 1000;
         switch (e.kind) {
         case espeak::EngineEvent::Word: {
             if (e.length <= 0)
@@ -249,6 +250,12 @@ struct StreamSpeaker::Private : espeak::Receiver
         }
         case espeak::EngineEvent::Mark: {
             const QString name = QString::fromUtf8(e.name);
+            if (name.startsWith(QLatin1String(MarkupTranslator::AudioMarkPrefix))) {
+                const qsizetype clip
+                    = name.mid(qsizetype(qstrlen(MarkupTranslator::AudioMarkPrefix))).toLongLong();
+                playClip(chunk->clips.value(clip), sample);
+                break;
+            }
             if (name.startsWith(QLatin1String(MarkupTranslator::VoiceMarkPrefix))) {
                 postAt(SpeechEvent::VoiceChange, sample, [&](SpeechEvent &ev) {
                     ev.voice = voiceToken(name.mid(qsizetype(qstrlen(MarkupTranslator::VoiceMarkPrefix))));
@@ -287,6 +294,7 @@ struct StreamSpeaker::Private : espeak::Receiver
             const TextChunk piece = chunker.next();
             chunk = &piece;
             chunkStartSample = sourceSamples;
+            chunkInsertedSamples = 0;
             espeak::Request request;
             request.utf8 = piece.utf8;
             request.voiceId = job.voice.Id().toUtf8();
@@ -304,14 +312,10 @@ struct StreamSpeaker::Private : espeak::Receiver
     void speakSource(MarkupTranslator &markup)
     {
         if (job.source == SpeechJob::WaveFile) {
-            SF_INFO info {};
-            const std::unique_ptr<SNDFILE, int (*)(SNDFILE *)> wave(
-                sf_open(QFile::encodeName(job.text).constData(), SFM_READ, &info), sf_close);
-            if (!wave)
-                throw SpError(SpErrorCode::FileError, QStringLiteral("Cannot read \"%1\".").arg(job.text));
-            sourceRate = info.samplerate;
+            WaveReader wave(job.text);
+            sourceRate = wave.sampleRate();
             openPipe();
-            playWave(wave.get(), info);
+            playWave(wave, nullptr);
         } else {
             openPipe();
             speakText(job.source == SpeechJob::TextFile ? readTextFile(job.text) : job.text, markup);
@@ -323,22 +327,41 @@ struct StreamSpeaker::Private : espeak::Receiver
         pipe.emplace(sourceRate, sink, [this] { return isAborted(); });
     }
 
-    void playWave(SNDFILE *file, const SF_INFO &info)
+    // Feeds the wave's samples to the stream, converted to the stream's source rate when they
+    // come at another one; returns the samples fed.
+    qint64 playWave(WaveReader &wave, AudioConverter *converter)
     {
-        std::vector<qint16> frames(std::size_t(4096 * info.channels));
         std::vector<qint16> mono(4096);
+        const qint64 before = sourceSamples;
+        const auto feed = [this](const QByteArray &converted) {
+            return audio(reinterpret_cast<const qint16 *>(converted.constData()), int(converted.size() / 2));
+        };
         for (;;) {
-            const sf_count_t read = sf_readf_short(file, frames.data(), 4096);
+            const qsizetype read = wave.read(mono.data(), qsizetype(mono.size()));
             if (read <= 0)
                 break;
-            for (sf_count_t i = 0; i < read; ++i) {
-                int sum = 0;
-                for (int c = 0; c < info.channels; ++c)
-                    sum += frames[std::size_t(i * info.channels + c)];
-                mono[std::size_t(i)] = qint16(sum / info.channels);
-            }
-            if (!audio(mono.data(), int(read)))
-                break;
+            if (!(converter ? feed(converter->convert(mono.data(), read, 1.0f))
+                            : audio(mono.data(), int(read))))
+                return sourceSamples - before;
+        }
+        if (converter)
+            feed(converter->finish());
+        return sourceSamples - before;
+    }
+
+    // An <audio> clip of mark-up, played at its place in the speech: what comes after it moves
+    // on by its length.
+    void playClip(const QString &path, qint64 sample)
+    {
+        flushPhoneme(QString(), sample);
+        try {
+            WaveReader wave(path);
+            AudioConverter converter(wave.sampleRate(), PcmFormat { sourceRate, 1, 16 });
+            chunkInsertedSamples += playWave(wave, &converter);
+        } catch (const SpError &e) {
+            // Checked when the text was read; the file changed since.
+            qWarning("Speech: the audio \"%s\" is not played: %s", qUtf8Printable(path),
+                qUtf8Printable(e.description()));
         }
     }
 };

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct TextChunk
     // The caller's text this chunk covers.
     QString source;
     qsizetype sourceBegin = 0;
+    // Wave files of <audio> elements, played where the engine reaches the mark naming their index.
+    QStringList clips;
 
     // Appends one code point of engine text taken from the caller's text at offset (width
     // UTF-16 units; 0 for text the layer generated).

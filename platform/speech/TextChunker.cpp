@@ -9,11 +9,11 @@ namespace {
 constexpr qsizetype MinimumChunk = 200;
 constexpr qsizetype MaximumChunk = 4000;
 
-// Tags that become engine marks: bookmarks, and voice changes (raised as VoiceChange).
+// Tags that become engine marks: bookmarks, voice changes (raised as VoiceChange) and audio clips.
 bool startsMark(QStringView tag)
 {
     for (const QLatin1String name : { QLatin1String("bookmark"), QLatin1String("mark"),
-             QLatin1String("voice"), QLatin1String("/voice") }) {
+             QLatin1String("voice"), QLatin1String("/voice"), QLatin1String("audio") }) {
         if (tag.startsWith(name, Qt::CaseInsensitive) && tag.size() > name.size()
             && (tag.at(name.size()).isSpace() || tag.at(name.size()) == u'/' || tag.at(name.size()) == u'>'))
             return true;

@@ -29,6 +29,7 @@ private:
     bool flushLocked();
 
     std::mutex m_mutex;
+    int m_fd = -1;
     SNDFILE *m_file = nullptr;
     QByteArray m_buffer;
     QString m_error;

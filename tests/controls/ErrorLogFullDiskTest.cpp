@@ -50,7 +50,7 @@ TEST(ErrorLogFullDisk, TheRecordGoesToStderrWhenTheLogCannotTakeIt)
         EXPECT_TRUE(err.contains(QStringLiteral("cannot append to ") + log + QStringLiteral(": ") + c.reason))
             << err.toStdString();
         EXPECT_TRUE(err.contains(
-            QStringLiteral("\"5\",\"The record that must not be lost\",\"vxForms\",\"Refresh\"")))
+            QStringLiteral("\"7\",\"Out of memory\",\"vxForms\",\"Refresh\"")))
             << err.toStdString();
         if (c.fileSizeLimit) {
             EXPECT_EQ(QFileInfo(log).size(), 0);

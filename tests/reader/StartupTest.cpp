@@ -109,7 +109,7 @@ TEST(ReadStartup, WithoutAudioServerOrSinkTheOutputListIsDisabledAndTheRestWorks
         EXPECT_EQ(run.reports.value("SPOKEN"), QStringLiteral("1")) << name;
         const QStringList log = run.reports.value("LOG").split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         ASSERT_EQ(log.size(), 1) << name << ": " << run.reports.value("LOG").toStdString();
-        EXPECT_TRUE(log.first().startsWith(QStringLiteral("Set audio output error: "))) << name;
+        EXPECT_EQ(log.first().toStdString(), "Set audio output error: There is no audio output.") << name;
     }
 }
 

@@ -3,10 +3,12 @@
 #include <QFile>
 #include <QString>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
 #include <future>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,6 +59,45 @@ public:
         while (running.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready);
         return returned;
     }
+
+    // For code that has to run on the test's own thread: releases the FIFO once the time is up,
+    // unless the watch ends first. fired() says whether it had to.
+    class Watch
+    {
+    public:
+        Watch(const Fifo &fifo, std::chrono::milliseconds limit)
+            : m_released(std::async(std::launch::async, [this, &fifo, limit] {
+                std::unique_lock lock(m_mutex);
+                if (m_ended.wait_for(lock, limit, [this] { return m_done; }))
+                    return false;
+                while (!m_done) {
+                    fifo.release();
+                    m_ended.wait_for(lock, std::chrono::milliseconds(10), [this] { return m_done; });
+                }
+                return true;
+            }))
+        {
+        }
+        ~Watch() { fired(); }
+        bool fired()
+        {
+            {
+                std::lock_guard lock(m_mutex);
+                m_done = true;
+            }
+            m_ended.notify_all();
+            if (m_released.valid())
+                m_fired = m_released.get();
+            return m_fired;
+        }
+
+    private:
+        std::mutex m_mutex;
+        std::condition_variable m_ended;
+        bool m_done = false;
+        bool m_fired = false;
+        std::future<bool> m_released;
+    };
 
 private:
     QByteArray m_path;
