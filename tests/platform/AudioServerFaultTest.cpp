@@ -26,51 +26,65 @@ private:
     QByteArray m_previous;
 };
 
-const QString Short = QStringLiteral("One two three.");
-
-// Speaks text on the voice's device and waits until it has been played.
-void speakAndWait(SpVoice &voice, SpeechRecorder &recorder, const QString &text)
+// A voice on a private server of null sinks, with the speech layer's log lines collected.
+struct VoiceOnServer
 {
-    const long stream = voice.Speak(text, SVSFlagsAsync);
-    ASSERT_TRUE(recorder.waitForEnd(stream, 30000));
-}
-
-SpObjectToken outputNamed(SpVoice &voice, const QString &description)
-{
-    const SpObjectTokens outputs = voice.GetAudioOutputs();
-    for (long i = 0; i < outputs.Count(); ++i) {
-        if (outputs.Item(i).GetDescription() == description)
-            return outputs.Item(i);
+    explicit VoiceOnServer(const QStringList &sinks)
+        : server(sinks)
+        , listening(server.waitUntilListening())
+        , usingServer(server)
+    {
     }
-    return {};
-}
+
+    // Chooses the output of this description, as the reader's output list does.
+    void choose(const QString &description)
+    {
+        const SpObjectTokens outputs = voice.GetAudioOutputs();
+        for (long i = 0; i < outputs.Count(); ++i) {
+            if (outputs.Item(i).GetDescription() == description)
+                voice.setAudioOutput(outputs.Item(i));
+        }
+    }
+    // Speaks text on the voice's device and waits until it has been played.
+    void speakAndWait(const QString &text)
+    {
+        const long stream = voice.Speak(text, SVSFlagsAsync);
+        ASSERT_TRUE(recorder.waitForEnd(stream, 30000));
+    }
+
+    PrivateAudioServer server;
+    const bool listening;
+    const UsingServer usingServer;
+    LogLines log { QStringLiteral("Speech: ") };
+    SpVoice voice;
+    SpeechRecorder recorder { voice };
+};
+
+const QString Short = QStringLiteral("One two three.");
 
 } // namespace
 
 TEST(AudioServerFaults, AServerKilledMidSpeechAndStartedAgainIsUsedByTheNextSpeak)
 {
-    PrivateAudioServer server({ QStringLiteral("Alpha") });
-    ASSERT_TRUE(server.waitUntilListening());
-    const UsingServer using_(server);
-    LogLines log(QStringLiteral("Speech: "));
-    SpVoice voice;
-    SpeechRecorder recorder(voice);
-    voice.setAudioOutput(outputNamed(voice, QStringLiteral("Alpha")));
+    VoiceOnServer on({ QStringLiteral("Alpha") });
+    ASSERT_TRUE(on.listening);
+    on.choose(QStringLiteral("Alpha"));
+    PrivateAudioServer &server = on.server;
 
     QString longText;
     for (int i = 0; i < 20; ++i)
         longText += QStringLiteral("This sentence is spoken while the server goes away. ");
-    const long first = voice.Speak(longText, SVSFlagsAsync);
-    ASSERT_TRUE(recorder.waitFor("Word"));
+    const long first = on.voice.Speak(longText, SVSFlagsAsync);
+    ASSERT_TRUE(on.recorder.waitFor("Word"));
     server.kill();
     server.start();
     ASSERT_TRUE(server.waitUntilListening());
-    ASSERT_TRUE(recorder.waitForEnd(first, 30000));
+    ASSERT_TRUE(on.recorder.waitForEnd(first, 30000));
     EXPECT_EQ(server.sinksPlaying().toStdString(), "");
 
-    speakAndWait(voice, recorder, Short);
+    on.speakAndWait(Short);
     EXPECT_EQ(server.sinksPlaying().toStdString(), "alpha") << "the next Speak plays on the new server";
-    EXPECT_EQ(log.take().join(u'\n').toStdString(),
+    EXPECT_EQ(on.log.take().join(u'\n').toStdString(),
         "Speech: the audio output \"Alpha\" was lost.\n"
         "Speech: the audio output \"Alpha\" is there again.");
 }
@@ -95,23 +109,20 @@ TEST(AudioServerFaults, AnOutputUnloadedAndLoadedAgainIsLeftAndTakenBack)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        PrivateAudioServer server(c.sinks);
-        ASSERT_TRUE(server.waitUntilListening());
-        const UsingServer using_(server);
-        LogLines log(QStringLiteral("Speech: "));
-        SpVoice voice;
-        SpeechRecorder recorder(voice);
-        voice.setAudioOutput(outputNamed(voice, QStringLiteral("Beta")));
-        speakAndWait(voice, recorder, Short);
+        VoiceOnServer on(c.sinks);
+        ASSERT_TRUE(on.listening);
+        on.choose(QStringLiteral("Beta"));
+        PrivateAudioServer &server = on.server;
+        on.speakAndWait(Short);
         EXPECT_EQ(server.sinksPlaying().toStdString(), "beta");
 
         ASSERT_TRUE(server.pactl({ "unload-module", QString::number(server.moduleOfSink("Beta")) }));
-        speakAndWait(voice, recorder, Short);
+        on.speakAndWait(Short);
         EXPECT_EQ(server.sinksPlaying().toStdString(), c.playingWhileGone);
 
         ASSERT_GE(server.loadSink(QStringLiteral("Beta")), 0);
-        speakAndWait(voice, recorder, Short);
+        on.speakAndWait(Short);
         EXPECT_EQ(server.sinksPlaying().toStdString(), "beta") << "Beta is back";
-        EXPECT_EQ(log.take().join(u'\n').toStdString(), c.lines.join(u'\n').toStdString());
+        EXPECT_EQ(on.log.take().join(u'\n').toStdString(), c.lines.join(u'\n').toStdString());
     }
 }
