@@ -10,14 +10,6 @@
 
 namespace platform {
 
-namespace {
-QString nameOf(const SpObjectToken &output)
-{
-    return output.isNull() ? QStringLiteral("the default audio output")
-                           : QStringLiteral("the audio output \"%1\"").arg(output.GetDescription());
-}
-} // namespace
-
 DeviceOutput::DeviceOutput(const SpObjectToken &chosen, int formatType)
     : m_chosen(chosen)
     , m_formatType(formatType)
@@ -92,10 +84,11 @@ void DeviceOutput::moveTo(Where where)
     m_where = where;
     switch (where) {
     case Where::Chosen:
-        qWarning("Speech: %s is there again.", qUtf8Printable(nameOf(m_chosen)));
+        qWarning("Speech: %s is there again.", qUtf8Printable(nameOfOutput(m_chosen)));
         break;
     case Where::Default:
-        qWarning("Speech: %s is gone; speech goes to the default output.", qUtf8Printable(nameOf(m_chosen)));
+        qWarning(
+            "Speech: %s is gone; speech goes to the default output.", qUtf8Printable(nameOfOutput(m_chosen)));
         break;
     case Where::Nowhere:
         qWarning("Speech: there is no audio output; speech is not heard until there is one.");

@@ -66,4 +66,10 @@ QList<SpObjectToken> pulseOutputs()
     return tokens;
 }
 
+QString nameOfOutput(const SpObjectToken &output)
+{
+    return output.isNull() ? QStringLiteral("the default audio output")
+                           : QStringLiteral("the audio output \"%1\"").arg(output.GetDescription());
+}
+
 } // namespace platform

@@ -8,4 +8,8 @@ namespace platform {
 // No server or no output gives an empty list.
 QList<SpObjectToken> pulseOutputs();
 
+// How log lines name an output: "the audio output "Speakers"", or the server's default output
+// for a null token.
+QString nameOfOutput(const SpObjectToken &output);
+
 } // namespace platform

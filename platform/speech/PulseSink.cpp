@@ -1,5 +1,6 @@
 #include "PulseSink.h"
 
+#include "PulseOutputs.h"
 #include "SpError.h"
 
 #include <QDebug>
@@ -60,13 +61,7 @@ struct PulseSink::Private
         if (warnedLost || !lost())
             return;
         warnedLost = true;
-        qWarning("Speech: %s was lost.", qUtf8Printable(outputName()));
-    }
-
-    QString outputName() const
-    {
-        return output.isNull() ? QStringLiteral("the default audio output")
-                               : QStringLiteral("the audio output \"%1\"").arg(output.GetDescription());
+        qWarning("Speech: %s was lost.", qUtf8Printable(nameOfOutput(output)));
     }
 
     static void signal(pa_threaded_mainloop *loop) { pa_threaded_mainloop_signal(loop, 0); }
