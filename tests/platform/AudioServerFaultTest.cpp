@@ -1,7 +1,7 @@
 // The audio server going away and coming back while a voice lives: the next Speak is heard again,
 // and each loss and return of the output is said in one log line.
+#include "AudioServer.h"
 #include "LogLines.h"
-#include "PrivateAudioServer.h"
 #include "SpeechRecorder.h"
 
 #include <QStringList>
@@ -66,6 +66,8 @@ const QString Short = QStringLiteral("One two three.");
 
 TEST(AudioServerFaults, AServerKilledMidSpeechAndStartedAgainIsUsedByTheNextSpeak)
 {
+    if (!PrivateAudioServer::isInstalled())
+        GTEST_SKIP() << "pulseaudio is not installed";
     VoiceOnServer on({ QStringLiteral("Alpha") });
     ASSERT_TRUE(on.listening);
     on.choose(QStringLiteral("Alpha"));
@@ -77,13 +79,14 @@ TEST(AudioServerFaults, AServerKilledMidSpeechAndStartedAgainIsUsedByTheNextSpea
     const long first = on.voice.Speak(longText, SVSFlagsAsync);
     ASSERT_TRUE(on.recorder.waitFor("Word"));
     server.kill();
-    server.start();
+    server.restart();
     ASSERT_TRUE(server.waitUntilListening());
     ASSERT_TRUE(on.recorder.waitForEnd(first, 30000));
-    EXPECT_EQ(server.sinksPlaying().toStdString(), "");
+    EXPECT_EQ(server.sinksWithStreams().join(u',').toStdString(), "");
 
     on.speakAndWait(Short);
-    EXPECT_EQ(server.sinksPlaying().toStdString(), "alpha") << "the next Speak plays on the new server";
+    EXPECT_EQ(server.sinksWithStreams().join(u',').toStdString(), "Alpha")
+        << "the next Speak plays on the new server";
     EXPECT_EQ(on.log.take().join(u'\n').toStdString(),
         "Speech: the audio output \"Alpha\" was lost.\n"
         "Speech: the audio output \"Alpha\" is there again.");
@@ -99,7 +102,7 @@ TEST(AudioServerFaults, AnOutputUnloadedAndLoadedAgainIsLeftAndTakenBack)
         QStringList lines;
     };
     const Case cases[] = {
-        { "with another output", { "Alpha", "Beta" }, "alpha",
+        { "with another output", { "Alpha", "Beta" }, "Alpha",
             { "Speech: the audio output \"Beta\" is gone; speech goes to the default output.",
                 "Speech: the audio output \"Beta\" is there again." } },
         { "as the only output", { "Beta" }, "",
@@ -107,6 +110,8 @@ TEST(AudioServerFaults, AnOutputUnloadedAndLoadedAgainIsLeftAndTakenBack)
                 "Speech: there is no audio output; speech is not heard until there is one.",
                 "Speech: the audio output \"Beta\" is there again." } },
     };
+    if (!PrivateAudioServer::isInstalled())
+        GTEST_SKIP() << "pulseaudio is not installed";
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         VoiceOnServer on(c.sinks);
@@ -114,15 +119,15 @@ TEST(AudioServerFaults, AnOutputUnloadedAndLoadedAgainIsLeftAndTakenBack)
         on.choose(QStringLiteral("Beta"));
         PrivateAudioServer &server = on.server;
         on.speakAndWait(Short);
-        EXPECT_EQ(server.sinksPlaying().toStdString(), "beta");
+        EXPECT_EQ(server.sinksWithStreams().join(u',').toStdString(), "Beta");
 
-        ASSERT_TRUE(server.pactl({ "unload-module", QString::number(server.moduleOfSink("Beta")) }));
+        ASSERT_TRUE(server.unloadSink(QStringLiteral("Beta")));
         on.speakAndWait(Short);
-        EXPECT_EQ(server.sinksPlaying().toStdString(), c.playingWhileGone);
+        EXPECT_EQ(server.sinksWithStreams().join(u',').toStdString(), c.playingWhileGone);
 
-        ASSERT_GE(server.loadSink(QStringLiteral("Beta")), 0);
+        ASSERT_TRUE(server.loadSinkAgain(QStringLiteral("Beta")));
         on.speakAndWait(Short);
-        EXPECT_EQ(server.sinksPlaying().toStdString(), "beta") << "Beta is back";
+        EXPECT_EQ(server.sinksWithStreams().join(u',').toStdString(), "Beta") << "Beta is back";
         EXPECT_EQ(on.log.take().join(u'\n').toStdString(), c.lines.join(u'\n').toStdString());
     }
 }

@@ -6,14 +6,14 @@
 #include "MarkupTranslator.h"
 #include "SpeechRecorder.h"
 #include "TextChunker.h"
-#include "WaveInfo.h"
+#include "WaveFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <cmath>
 #include <gtest/gtest.h>
-#include <sndfile.h>
 #include <vector>
 
 using namespace platform;
@@ -22,7 +22,7 @@ using namespace std::chrono_literals;
 namespace {
 
 // Speaks text into a 22 kHz mono wave file; the recorder has the events once it returns.
-WaveInfo speakToFile(SpVoice &voice, SpeechRecorder &recorder, const QString &path, const QString &text)
+WaveFile speakToFile(SpVoice &voice, SpeechRecorder &recorder, const QString &path, const QString &text)
 {
     auto file = std::make_shared<SpFileStream>();
     file->Open(path, SSFMCreateForWrite, false);
@@ -30,23 +30,38 @@ WaveInfo speakToFile(SpVoice &voice, SpeechRecorder &recorder, const QString &pa
     const long stream = voice.Speak(text, SVSFlagsAsync | SVSFIsXML);
     EXPECT_TRUE(recorder.waitForEnd(stream, 30000));
     file->Close();
-    return WaveInfo::read(path);
+    return WaveFile::read(path);
 }
 
 // Half a second of a 440 Hz tone at 8 kHz in stereo: another rate and layout than the engine's.
 void writeTone(const QString &path)
 {
-    SF_INFO info {};
-    info.samplerate = 8000;
-    info.channels = 2;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    SNDFILE *file = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
-    ASSERT_TRUE(file);
-    std::vector<short> frames(8000);
-    for (std::size_t i = 0; i < frames.size(); ++i)
-        frames[i] = short(16000 * std::sin(2 * M_PI * 440 * double(i / 2) / 8000));
-    sf_writef_short(file, frames.data(), 4000);
-    sf_close(file);
+    constexpr int Rate = 8000;
+    constexpr int Frames = Rate / 2;
+    QByteArray wave(44 + Frames * 4, '\0');
+    auto *bytes = reinterpret_cast<uchar *>(wave.data());
+    const auto put32 = [&](int at, quint32 value) { qToLittleEndian(value, bytes + at); };
+    const auto put16 = [&](int at, quint16 value) { qToLittleEndian(value, bytes + at); };
+    memcpy(bytes, "RIFF", 4);
+    put32(4, quint32(wave.size() - 8));
+    memcpy(bytes + 8, "WAVEfmt ", 8);
+    put32(16, 16);
+    put16(20, 1); // PCM
+    put16(22, 2);
+    put32(24, Rate);
+    put32(28, Rate * 4);
+    put16(32, 4);
+    put16(34, 16);
+    memcpy(bytes + 36, "data", 4);
+    put32(40, Frames * 4);
+    for (int i = 0; i < Frames; ++i) {
+        const auto sample = quint16(qint16(16000 * std::sin(2 * M_PI * 440 * i / Rate)));
+        put16(44 + 4 * i, sample);
+        put16(46 + 4 * i, sample);
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(wave);
 }
 
 QString firstChunkOf(const QString &markup)
@@ -90,7 +105,7 @@ TEST(HostileSpeech, AnAudioElementRunsNoCommandAndPlaysOnlyARegularWaveFile)
         { "folder.wav", false },
         { "missing.wav", false },
     };
-    const WaveInfo plain
+    const WaveFile plain
         = speakToFile(voice, recorder, folder.filePath("plain.wav"), QStringLiteral("after"));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.source);
@@ -98,7 +113,7 @@ TEST(HostileSpeech, AnAudioElementRunsNoCommandAndPlaysOnlyARegularWaveFile)
         LogLines log(QStringLiteral("Speech: "));
         const QString markup = QStringLiteral("<audio src=\"%1\">stand in</audio> after")
                                    .arg(folder.filePath(QLatin1String(c.source)));
-        const WaveInfo spoken = speakToFile(voice, recorder, folder.filePath("out.wav"), markup);
+        const WaveFile spoken = speakToFile(voice, recorder, folder.filePath("out.wav"), markup);
         EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("PWNED")))) << "a shell command ran";
         const QStringList words = recorder.words(markup);
         if (c.plays) {

@@ -72,11 +72,10 @@ TEST_P(WaveFormats, WriteExactlyTheFormatChosen)
 }
 
 INSTANTIATE_TEST_SUITE_P(SpFileStream, WaveFormats,
-    ::testing::Values(FormatCase { 4, 8000, 1, 8 },
-        FormatCase { 9, 11025, 2, 8 }, FormatCase { 14, 12000, 1, 16 },
-        FormatCase { 19, 16000, 2, 16 }, FormatCase { 22, 22050, 1, 16 },
-        FormatCase { 25, 24000, 2, 8 }, FormatCase { 28, 32000, 1, 8 },
-        FormatCase { 35, 44100, 2, 16 }, FormatCase { 39, 48000, 2, 16 }));
+    ::testing::Values(FormatCase { 4, 8000, 1, 8 }, FormatCase { 9, 11025, 2, 8 },
+        FormatCase { 14, 12000, 1, 16 }, FormatCase { 19, 16000, 2, 16 }, FormatCase { 22, 22050, 1, 16 },
+        FormatCase { 25, 24000, 2, 8 }, FormatCase { 28, 32000, 1, 8 }, FormatCase { 35, 44100, 2, 16 },
+        FormatCase { 39, 48000, 2, 16 }));
 
 TEST(SpFileStream, RejectsBadTypesAndUncreatableFiles)
 {

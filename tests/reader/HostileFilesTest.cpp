@@ -21,7 +21,7 @@ protected:
 TEST_F(HostileFiles, AFileWhoseSizeReadsZeroIsReadToItsEnd)
 {
     answer(QStringLiteral("/proc/cpuinfo"));
-    button("menuFileOpenText")->click();
+    click("menuFileOpenText");
     EXPECT_TRUE(Maintxt()->toPlainText().contains(QStringLiteral("processor"))) << "the text box was emptied";
 }
 
@@ -40,7 +40,7 @@ TEST_F(HostileFiles, SavingOntoAFifoAfterTheOverwriteQuestionIsRefusedAtOnce)
     {
         Fifo::Watch watch(fifo, 10s);
         answer(path);
-        button("menuFileSaveToWave")->click();
+        click("menuFileSaveToWave");
         EXPECT_FALSE(watch.fired()) << "saving waited for a reader";
     }
     EXPECT_EQ(questions, 1);

@@ -109,7 +109,8 @@ TEST(ReadStartup, WithoutAudioServerOrSinkTheOutputListIsDisabledAndTheRestWorks
         EXPECT_EQ(run.reports.value("SPOKEN"), QStringLiteral("1")) << name;
         const QStringList log = run.reports.value("LOG").split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
         ASSERT_EQ(log.size(), 1) << name << ": " << run.reports.value("LOG").toStdString();
-        EXPECT_EQ(log.first().toStdString(), "Set audio output error: There is no audio output.") << name;
+        EXPECT_EQ(log.first().trimmed().toStdString(), "Set audio output error: There is no audio output.")
+            << name;
     }
 }
 

@@ -28,23 +28,90 @@ bool PrivateAudioServer::isInstalled()
 }
 
 PrivateAudioServer::PrivateAudioServer(const QStringList &sinkDescriptions)
+    : m_sinks(sinkDescriptions)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_folder.path());
     m_server.setProcessEnvironment(environment);
     m_server.setStandardErrorFile(QProcess::nullDevice());
+    restart();
+}
+
+void PrivateAudioServer::restart()
+{
     QStringList arguments { QStringLiteral("--system=false"), QStringLiteral("-n"),
         QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
         QStringLiteral("--use-pid-file=no") };
-    // Quoted, so that a description may hold spaces.
-    for (qsizetype i = 0; i < sinkDescriptions.size(); ++i)
-        arguments.append(QStringLiteral("--load=module-null-sink sink_name=sink%1 "
-                                        "sink_properties=\"device.description='%2'\"")
-                             .arg(i)
-                             .arg(sinkDescriptions[i]));
+    for (qsizetype i = 0; i < m_sinks.size(); ++i)
+        arguments.append(QStringLiteral("--load=module-null-sink ") + sinkModuleArguments(i));
     arguments.append(
         QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1 socket=") + socket());
+    // A killed server leaves its socket behind, which would look like a listening one.
+    QFile::remove(socket());
     m_server.start(QStringLiteral("pulseaudio"), arguments);
+}
+
+// Quoted, so that a description may hold spaces.
+QString PrivateAudioServer::sinkModuleArguments(qsizetype sink) const
+{
+    return QStringLiteral("sink_name=sink%1 sink_properties=\"device.description='%2'\"")
+        .arg(sink)
+        .arg(m_sinks[sink]);
+}
+
+std::optional<QString> PrivateAudioServer::pactl(const QStringList &arguments) const
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PULSE_SERVER"), address());
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral("pactl"), arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0)
+        return std::nullopt;
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+bool PrivateAudioServer::unloadSink(const QString &description) const
+{
+    const QString name = QStringLiteral("sink_name=sink%1 ").arg(m_sinks.indexOf(description));
+    const QString modules
+        = pactl({ QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("modules") })
+              .value_or(QString());
+    for (const QString &line : modules.split(QLatin1Char('\n'))) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        if (fields.size() >= 3 && fields[2].startsWith(name))
+            return pactl({ QStringLiteral("unload-module"), fields[0] }).has_value();
+    }
+    return false;
+}
+
+bool PrivateAudioServer::loadSinkAgain(const QString &description) const
+{
+    return pactl({ QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                     sinkModuleArguments(m_sinks.indexOf(description)) })
+        .has_value();
+}
+
+QStringList PrivateAudioServer::sinksWithStreams() const
+{
+    const auto table = [this](const char *what) {
+        QList<QStringList> rows;
+        const QString output = pactl({ QStringLiteral("list"), QStringLiteral("short"), QLatin1String(what) })
+                                   .value_or(QString());
+        for (const QString &line : output.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            rows.append(line.split(QLatin1Char('\t')));
+        return rows;
+    };
+    const QList<QStringList> sinks = table("sinks");
+    QStringList descriptions;
+    for (const QStringList &stream : table("sink-inputs")) {
+        for (const QStringList &sink : sinks) {
+            if (stream.value(1) == sink.value(0))
+                descriptions.append(m_sinks.value(sink.value(1).mid(4).toInt()));
+        }
+    }
+    return descriptions;
 }
 
 PrivateAudioServer::~PrivateAudioServer()

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <optional>
 
 // A PulseAudio server of the test's own, with a null sink for each description given, so a
 // test can take it away or choose what it offers without touching anyone else's audio.
@@ -23,10 +24,23 @@ public:
     QString address() const;
     // Ends the server at once, as a crash would.
     void kill();
+    // Starts the server again on the same address with the sinks it began with, as a desktop
+    // does after its audio server went away.
+    void restart();
+
+    // Takes away the sink of this description, or puts it back as it was; false when pactl failed.
+    bool unloadSink(const QString &description) const;
+    bool loadSinkAgain(const QString &description) const;
+    // The descriptions of the sinks that have a stream now, one per stream.
+    QStringList sinksWithStreams() const;
 
 private:
     QString socket() const;
+    QString sinkModuleArguments(qsizetype sink) const;
+    // pactl's output against this server, or nothing when it failed.
+    std::optional<QString> pactl(const QStringList &arguments) const;
 
+    QStringList m_sinks;
     QTemporaryDir m_folder;
     QProcess m_server;
 };
