@@ -45,57 +45,39 @@ void DeviceOutput::open(const SpObjectToken &output)
 std::shared_ptr<AudioSink> DeviceOutput::sinkForSpeech()
 {
     auto *pulse = dynamic_cast<PulseSink *>(m_sink.get());
-    const bool working = pulse && !pulse->lost();
+    const bool working = pulse && !pulse->lost(); // a loss was logged when it happened
     if (working && m_where == Where::Chosen && pulse->playsOnItsOutput())
         return m_sink;
-    if (pulse && !working)
-        m_where = Where::Lost; // the sink said so when it happened
 
-    // Lost, moved off the chosen output by the server, or without any output: look again.
+    // Lost, moved off the chosen output by the server (it said so), on the default output while
+    // the chosen one was gone, or without any output: look again.
     const QList<SpObjectToken> outputs = pulseOutputs();
     const bool chosenThere = m_chosen.isNull()
         ? !outputs.isEmpty()
         : std::any_of(outputs.cbegin(), outputs.cend(),
             [this](const SpObjectToken &output) { return output.Id() == m_chosen.Id(); });
+    if (working && !chosenThere)
+        return m_sink; // speech goes on where the server plays it
     try {
         if (chosenThere) {
             open(m_chosen);
-            moveTo(Where::Chosen);
-        } else if (working) {
-            moveTo(Where::Default); // the server already plays it on another output
+            m_where = Where::Chosen;
+            qWarning("Speech: %s is there again.", qUtf8Printable(nameOfOutput(m_chosen)));
         } else if (!outputs.isEmpty()) {
             open(SpObjectToken());
-            moveTo(Where::Default);
+            m_where = Where::Default;
+            qWarning("Speech: %s is gone; speech goes to the default output.",
+                qUtf8Printable(nameOfOutput(m_chosen)));
         } else {
             throw SpError(SpErrorCode::NoAudioDevice, QStringLiteral("There is no audio output."));
         }
     } catch (const SpError &) {
-        if (!dynamic_cast<ClockSink *>(m_sink.get()))
-            m_sink = std::make_shared<ClockSink>(PcmFormat::fromType(m_formatType));
-        moveTo(Where::Nowhere);
+        if (m_where != Where::Nowhere)
+            qWarning("Speech: there is no audio output; speech is not heard until there is one.");
+        m_sink = std::make_shared<ClockSink>(PcmFormat::fromType(m_formatType));
+        m_where = Where::Nowhere;
     }
     return m_sink;
-}
-
-void DeviceOutput::moveTo(Where where)
-{
-    if (where == m_where)
-        return;
-    m_where = where;
-    switch (where) {
-    case Where::Chosen:
-        qWarning("Speech: %s is there again.", qUtf8Printable(nameOfOutput(m_chosen)));
-        break;
-    case Where::Default:
-        qWarning(
-            "Speech: %s is gone; speech goes to the default output.", qUtf8Printable(nameOfOutput(m_chosen)));
-        break;
-    case Where::Nowhere:
-        qWarning("Speech: there is no audio output; speech is not heard until there is one.");
-        break;
-    case Where::Lost:
-        break;
-    }
 }
 
 } // namespace platform

@@ -30,10 +30,10 @@ public:
     std::shared_ptr<AudioSink> sinkForSpeech();
 
 private:
-    enum class Where { Chosen, Default, Nowhere, Lost };
+    // What the sink was opened on.
+    enum class Where { Chosen, Default, Nowhere };
 
     void open(const SpObjectToken &output);
-    void moveTo(Where where);
 
     SpObjectToken m_chosen;
     int m_formatType;

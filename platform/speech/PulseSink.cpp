@@ -64,6 +64,27 @@ struct PulseSink::Private
         qWarning("Speech: %s was lost.", qUtf8Printable(nameOfOutput(output)));
     }
 
+    bool playsOnItsOutput() const
+    {
+        if (lost())
+            return false;
+        if (output.isNull())
+            return true;
+        const char *device = pa_stream_get_device_name(stream);
+        return device && QString::fromUtf8(device) == output.Id();
+    }
+
+    // The server moves a stream off an output that goes away, and back when it returns.
+    void reportMove() const
+    {
+        if (output.isNull())
+            return; // the default output is wherever the server says
+        if (playsOnItsOutput())
+            qWarning("Speech: %s is there again.", qUtf8Printable(nameOfOutput(output)));
+        else
+            qWarning("Speech: the server moved speech off %s.", qUtf8Printable(nameOfOutput(output)));
+    }
+
     static void signal(pa_threaded_mainloop *loop) { pa_threaded_mainloop_signal(loop, 0); }
 
     // The server's own library clock keeps running while a fresh stream has not started to
@@ -163,6 +184,8 @@ struct PulseSink::Private
         pa_stream_set_write_callback(
             stream,
             [](pa_stream *, size_t, void *data) { signal(static_cast<pa_threaded_mainloop *>(data)); }, loop);
+        pa_stream_set_moved_callback(
+            stream, [](pa_stream *, void *data) { static_cast<Private *>(data)->reportMove(); }, this);
         pa_stream_set_latency_update_callback(
             stream, [](pa_stream *, void *data) { signal(static_cast<pa_threaded_mainloop *>(data)); }, loop);
 
@@ -243,12 +266,7 @@ bool PulseSink::lost()
 bool PulseSink::playsOnItsOutput()
 {
     MainloopLock lock(d->loop);
-    if (d->lost())
-        return false;
-    if (d->output.isNull())
-        return true;
-    const char *device = pa_stream_get_device_name(d->stream);
-    return device && QString::fromUtf8(device) == d->output.Id();
+    return d->playsOnItsOutput();
 }
 
 bool PulseSink::write(const char *data, qsizetype size, const AbortCheck &aborted)

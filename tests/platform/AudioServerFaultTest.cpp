@@ -94,21 +94,24 @@ TEST(AudioServerFaults, AServerKilledMidSpeechAndStartedAgainIsUsedByTheNextSpea
 
 TEST(AudioServerFaults, AnOutputUnloadedAndLoadedAgainIsLeftAndTakenBack)
 {
+    const QString moved = QStringLiteral("Speech: the server moved speech off the audio output \"Beta\".");
+    const QString lost = QStringLiteral("Speech: the audio output \"Beta\" was lost.");
+    const QString back = QStringLiteral("Speech: the audio output \"Beta\" is there again.");
+    const QString none
+        = QStringLiteral("Speech: there is no audio output; speech is not heard until there is one.");
     struct Case
     {
         const char *name;
         QStringList sinks;
-        std::string playingWhileGone; // the sinks that play our stream while Beta is gone
+        QString whenGone; // logged once the voice knows its output went
+        std::string playingWhileGone; // the sinks that play our stream meanwhile
         QStringList lines;
     };
+    // The server moves the stream of an output that goes away to another one; without another
+    // output the stream ends.
     const Case cases[] = {
-        { "with another output", { "Alpha", "Beta" }, "Alpha",
-            { "Speech: the audio output \"Beta\" is gone; speech goes to the default output.",
-                "Speech: the audio output \"Beta\" is there again." } },
-        { "as the only output", { "Beta" }, "",
-            { "Speech: the audio output \"Beta\" was lost.",
-                "Speech: there is no audio output; speech is not heard until there is one.",
-                "Speech: the audio output \"Beta\" is there again." } },
+        { "with another output", { "Alpha", "Beta" }, moved, "Alpha", { moved, back } },
+        { "as the only output", { "Beta" }, lost, "", { lost, none, back } },
     };
     if (!PrivateAudioServer::isInstalled())
         GTEST_SKIP() << "pulseaudio is not installed";
@@ -122,6 +125,7 @@ TEST(AudioServerFaults, AnOutputUnloadedAndLoadedAgainIsLeftAndTakenBack)
         EXPECT_EQ(server.sinksWithStreams().join(u',').toStdString(), "Beta");
 
         ASSERT_TRUE(server.unloadSink(QStringLiteral("Beta")));
+        ASSERT_TRUE(on.log.waitFor(c.whenGone));
         on.speakAndWait(Short);
         EXPECT_EQ(server.sinksWithStreams().join(u',').toStdString(), c.playingWhileGone);
 

@@ -3,6 +3,7 @@
 #include <QMutex>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <utility>
 
 // Collects the lines a program part logs (qWarning and friends) that start with a prefix, from
@@ -29,6 +30,16 @@ public:
     LogLines(const LogLines &) = delete;
     LogLines &operator=(const LogLines &) = delete;
 
+    // Waits until this line has been logged (it stays to be taken).
+    bool waitFor(const QString &line, int msTimeout = 30000)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                QMutexLocker lock(&m_mutex);
+                return m_lines.contains(line);
+            },
+            msTimeout);
+    }
     // The lines logged since the last call.
     QStringList take()
     {
