@@ -30,12 +30,11 @@ TEST_F(HostileFiles, SavingOntoAFifoAfterTheOverwriteQuestionIsRefusedAtOnce)
     const QString path = folder.filePath(QStringLiteral("speech.wav"));
     const Fifo fifo(path);
     Maintxt()->setPlainText(QStringLiteral("one two"));
-    int questions = 0;
-    platform::setMessageBoxAnswerer([&questions](const platform::MessageBoxRequest &request) {
-        EXPECT_EQ(request.buttons, QMessageBox::Yes | QMessageBox::No)
-            << "no success box after a failed save";
-        ++questions;
-        return QMessageBox::Yes; // "是": replace it
+    // The overwrite question, answered "是", then the failure box: never the success box.
+    QList<platform::MessageBoxRequest> boxes;
+    platform::setMessageBoxAnswerer([&boxes](const platform::MessageBoxRequest &request) {
+        boxes.append(request);
+        return request.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
     });
     {
         Fifo::Watch watch(fifo, 10s);
@@ -43,7 +42,10 @@ TEST_F(HostileFiles, SavingOntoAFifoAfterTheOverwriteQuestionIsRefusedAtOnce)
         click("menuFileSaveToWave");
         EXPECT_FALSE(watch.fired()) << "saving waited for a reader";
     }
-    EXPECT_EQ(questions, 1);
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(boxes[1].icon, QMessageBox::Warning);
+    EXPECT_TRUE(boxes[1].text.contains(QStringLiteral("保存声音文件失败。")));
     EXPECT_TRUE(fifo.exists());
     const QStringList lines = logLines();
     ASSERT_FALSE(lines.isEmpty());

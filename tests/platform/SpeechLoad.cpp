@@ -1,0 +1,133 @@
+// Speak, Pause, Resume and Stop in quick, seeded random order for many cycles, under the
+// sanitizers, to find races, leaks and hangs that a single test does not reach. Minutes long,
+// so it is run by hand rather than in the suite:
+//   build/checked/bin/speech_load [cycles] [seed]
+// It prints resident memory as it goes and fails when a cycle hangs or memory keeps growing.
+
+#include "AudioServer.h"
+#include "SpVoice.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTextStream>
+#include <cstdio>
+
+using namespace platform;
+
+namespace {
+const QStringList Texts = {
+    QStringLiteral("One two three four five six seven eight nine ten."),
+    QStringLiteral("今天天气很好，我们去公园散步吧。"),
+    QStringLiteral("<speak>Hello <emphasis>there</emphasis>, world.</speak>"),
+    QStringLiteral("A"),
+    QString(),
+};
+
+qint64 residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    QTextStream in(&status);
+    for (QString line = in.readLine(); !line.isNull(); line = in.readLine()) {
+        if (line.startsWith(QLatin1String("VmRSS:")))
+            return line.mid(6).simplified().section(QLatin1Char(' '), 0, 0).toLongLong();
+    }
+    return -1;
+}
+
+// Runs the event loop briefly so queued events are delivered while speech goes on.
+void deliverEvents(QRandomGenerator &random)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const int ms = random.bounded(30);
+    while (timer.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+SpObjectToken outputNamed(const SpVoice &voice, const QString &name)
+{
+    const SpObjectTokens outputs = voice.GetAudioOutputs();
+    for (long i = 0; i < outputs.Count(); ++i) {
+        if (outputs.Item(i).Id() == name)
+            return outputs.Item(i);
+    }
+    return {};
+}
+} // namespace
+
+int run(const QStringList &args)
+{
+    const int cycles = args.value(1, QStringLiteral("5000")).toInt();
+    QRandomGenerator random(args.value(2, QStringLiteral("1")).toUInt());
+
+    TestSink sink;
+    if (!sink.isLoaded()) {
+        std::fprintf(stderr, "speech_load: no audio server to load a sink on\n");
+        return 2;
+    }
+    SpVoice voice;
+    voice.setAudioOutput(outputNamed(voice, sink.name()));
+    long words = 0;
+    QObject::connect(&voice, &SpVoice::Word, [&words] { ++words; });
+
+    qint64 settledKiB = 0;
+    for (int cycle = 1; cycle <= cycles; ++cycle) {
+        const QString &text = Texts.at(random.bounded(Texts.size()));
+        const quint32 purge = random.bounded(2) ? SVSFPurgeBeforeSpeak : SVSFDefault;
+        voice.Speak(text, SVSFlagsAsync | purge);
+        deliverEvents(random);
+        switch (random.bounded(4)) {
+        case 0:
+            voice.Pause();
+            deliverEvents(random);
+            voice.Resume();
+            break;
+        case 1:
+            voice.Speak(QString(), SVSFPurgeBeforeSpeak);
+            break;
+        case 2:
+            voice.setRate(random.bounded(-10, 11));
+            break;
+        default:
+            break;
+        }
+        deliverEvents(random);
+        if (cycle % 50 == 0) {
+            // Everything queued must end; a voice that never does is a hang.
+            voice.Speak(QString(), SVSFPurgeBeforeSpeak);
+            if (!voice.WaitUntilDone(30000)) {
+                std::fprintf(stderr, "speech_load: cycle %d did not end within 30 s\n", cycle);
+                return 1;
+            }
+        }
+        if (cycle == 500)
+            settledKiB = residentKiB();
+        if (cycle % 500 == 0)
+            std::printf("cycle %d: %lld KiB resident, %ld word events\n", cycle,
+                static_cast<long long>(residentKiB()), words);
+    }
+    const qint64 lastKiB = residentKiB();
+    // Allocator caches settle in the first cycles; steady growth after that is a leak.
+    if (settledKiB > 0 && lastKiB > settledKiB + 64 * 1024) {
+        std::fprintf(stderr, "speech_load: resident memory grew from %lld to %lld KiB\n",
+            static_cast<long long>(settledKiB), static_cast<long long>(lastKiB));
+        return 1;
+    }
+    std::printf("speech_load: %d cycles done\n", cycles);
+    return 0;
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    try {
+        return run(app.arguments());
+    } catch (const SpError &error) {
+        std::fprintf(stderr, "speech_load: %s\n", qPrintable(error.description()));
+        return 1;
+    }
+}
