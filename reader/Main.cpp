@@ -52,6 +52,7 @@ Main::Main(QWidget *parent)
     resize(platform::pixelsFromTwips(ClientWidth), platform::pixelsFromTwips(ClientHeight));
     d->createControls();
     d->connectControls();
+    d->connectLinks();
     platform::centreInWorkArea(this);
 }
 

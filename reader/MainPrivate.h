@@ -88,6 +88,18 @@ struct Main::Private
     void AppearanceListsStartup();
     void CmbStyle_Change();
     void ThemeColor_Change();
+
+    // Links.
+    void connectLinks();
+    void SfontColor_Click();
+    void SfontSize_Click();
+    void Label9_Click();
+    void Label11_Click();
+    void Label14_Click();
+    void Label15_Click();
+    void Label17_Click();
+    void openMakerPage(const QString &address);
+    void failedLink(const QString &logPrefix, const QString &headline, const QString &reason);
     void loadSpeech();
     void connectVoice();
 

@@ -4,7 +4,6 @@
 #include "CheckReply.h"
 #include "FileList.h"
 #include "SignedReplacement.h"
-#include "UpdateSettings.h"
 
 #include <Desktop.h>
 #include <DllRegistration.h>
@@ -20,6 +19,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <Twips.h>
+#include <UpdateSettings.h>
 #include <XP_ProgressBar.h>
 #include <limits>
 #include <vxForms.h>

@@ -101,9 +101,9 @@ bool CommonDialog::confirmOverwrite(const QString &fileName) const
 bool CommonDialog::ShowColor()
 {
     Answer answer;
-    if (!answerFromSeam({ Kind::Color, DialogTitle, {}, {}, {}, Flags }, answer)) {
-        const QColor chosen
-            = QColorDialog::getColor(Color.isValid() ? Color : Qt::black, m_parent, DialogTitle);
+    // The colour and font dialogs keep their own titles: DialogTitle belongs to the file dialogs.
+    if (!answerFromSeam({ Kind::Color, {}, {}, {}, {}, Flags }, answer)) {
+        const QColor chosen = QColorDialog::getColor(Color.isValid() ? Color : Qt::black, m_parent);
         answer.accepted = chosen.isValid();
         answer.color = chosen;
     }
@@ -116,9 +116,9 @@ bool CommonDialog::ShowColor()
 bool CommonDialog::ShowFont()
 {
     Answer answer;
-    if (!answerFromSeam({ Kind::Font, DialogTitle, {}, {}, {}, Flags }, answer)) {
+    if (!answerFromSeam({ Kind::Font, {}, {}, {}, {}, Flags }, answer)) {
         bool ok = false;
-        answer.font = QFontDialog::getFont(&ok, Font, m_parent, DialogTitle);
+        answer.font = QFontDialog::getFont(&ok, Font, m_parent);
         answer.accepted = ok;
     }
     if (!answer.accepted)

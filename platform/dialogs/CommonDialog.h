@@ -21,7 +21,7 @@ public:
         CFScreenFonts = 0x1,
     };
 
-    QString DialogTitle;
+    QString DialogTitle; // of the file dialogs
     QString Filter; // "desc|pattern|desc|pattern"
     int FilterIndex = 0; // 1-based entry of Filter preselected
     quint32 Flags = 0;

@@ -28,6 +28,15 @@ std::optional<double> number(const QSettings &ini, const char *key, double absen
     return number;
 }
 
+// Server in the [Update] group; empty when it is no http or https address.
+QString validServer(const QSettings &ini)
+{
+    const QString server = ini.value(QStringLiteral("Server")).toString().trimmed();
+    const QUrl url(server);
+    const bool web = url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
+    return url.isValid() && web && !url.host().isEmpty() ? server : QString();
+}
+
 std::chrono::milliseconds milliseconds(double seconds)
 {
     return std::chrono::milliseconds(std::llround(seconds * 1000));
@@ -57,11 +66,8 @@ UpdateSettings readUpdateSettings(const QString &file)
     }
     QSettings ini(file, QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("Update"));
-    settings.server = ini.value(QStringLiteral("Server")).toString().trimmed();
-    const QUrl server(settings.server);
-    if (!server.isValid()
-        || (server.scheme() != QLatin1String("http") && server.scheme() != QLatin1String("https"))
-        || server.host().isEmpty())
+    settings.server = validServer(ini);
+    if (settings.server.isEmpty())
         settings.error = QStringLiteral("Server in %1 is no http or https address").arg(file);
 
     const QString certificate = ini.value(QStringLiteral("Certificate")).toString();
@@ -88,9 +94,23 @@ UpdateSettings readUpdateSettings(const QString &file)
     return settings;
 }
 
+QString readServer(const QString &file)
+{
+    if (!QFileInfo(file).isReadable())
+        return {};
+    QSettings ini(file, QSettings::IniFormat);
+    ini.beginGroup(QStringLiteral("Update"));
+    return validServer(ini);
+}
+
 QString serverAddress(const UpdateSettings &settings, const QString &path)
 {
-    QString base = settings.server;
+    return addressBelow(settings.server, path);
+}
+
+QString addressBelow(const QString &server, const QString &path)
+{
+    QString base = server;
     if (!base.endsWith(QLatin1Char('/')))
         base += QLatin1Char('/');
     return QUrl(base).resolved(QUrl(path)).toString();

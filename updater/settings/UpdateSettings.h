@@ -30,7 +30,11 @@ struct UpdateSettings
 QString updateSettingsFile();
 UpdateSettings readUpdateSettings(const QString &file);
 
-// The server's address for a path below its base address.
+// The maker's web server alone (Server): empty when the file has no http or https address there.
+QString readServer(const QString &file);
+
+// The address of a path below a server's base address.
+QString addressBelow(const QString &server, const QString &path);
 QString serverAddress(const UpdateSettings &settings, const QString &path);
 
 } // namespace updater
