@@ -2,7 +2,8 @@
 # Speakdesk's engine check, run by the reader's "引擎安装" link (hidden, through /bin/sh) or by
 # hand: sh Run.bat. It lists the espeak-ng voices the reader can use and says how to add more.
 # In a terminal, or with no desktop, the report goes to standard output; otherwise it is written
-# to ~/.cache/speakdesk/voices.txt and shown with the desktop's text viewer.
+# to ~/.cache/speakdesk/voices.txt and shown with the desktop's text viewer (xdg-open), else
+# with xmessage.
 
 # The reader's engine reads its data from ESPEAK_DATA_PATH when it is set (the folder itself or
 # its parent), else from where Debian installs it.
@@ -63,6 +64,12 @@ report > "$cache/voices.txt"
 if command -v xdg-open > /dev/null 2>&1; then
     exec xdg-open "$cache/voices.txt"
 elif command -v xmessage > /dev/null 2>&1; then
-    exec xmessage -center -file "$cache/voices.txt"
+    # xmessage draws no Chinese: it shows the report's ASCII lines (the voices, the commands)
+    # and names the file.
+    {
+        echo "Speakdesk: the espeak-ng voices; the whole report is in $cache/voices.txt"
+        echo
+        LC_ALL=C grep -v '[^ -~]' "$cache/voices.txt"
+    } | exec xmessage -center -file -
 fi
 cat "$cache/voices.txt"
