@@ -88,6 +88,8 @@ struct Main::Private
     void AppearanceListsStartup();
     void CmbStyle_Change();
     void ThemeColor_Change();
+    void loadSpeech();
+    void connectVoice();
 
     // Links.
     void connectLinks();
@@ -100,8 +102,6 @@ struct Main::Private
     void Label17_Click();
     void openMakerPage(const QString &address);
     void failedLink(const QString &logPrefix, const QString &headline, const QString &reason);
-    void loadSpeech();
-    void connectVoice();
 
     // Speech controls.
     void ButtonStates(bool speaking, bool paused);
