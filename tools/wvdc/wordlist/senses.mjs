@@ -29,6 +29,13 @@ export const WEIGHTS = {
   otherTag: 0.29, // the Chinese word is mostly a name, a function word, an idiom or a morpheme
   borrowed: 0.4, // a gloss lent by a synonym or an inflected form
   ownWord: 0.5, // how much better a form's base must score to come before the form's own meaning
+  order: 1.5, // ECDICT's first rendering for the word's main part of speech; later ones less
+  orderPart: 1, // how much the share of a part of speech decides which of ECDICT's lines comes first
+  orderLine: 1, // how fast ECDICT's later lines lose weight
+  orderRendering: 1, // how fast ECDICT's later renderings in a line lose weight
+  orderContained: 0.5,
+  orderUnknown: 1,
+  orderCommon: 1, // per million: ECDICT's order counts in full for Chinese words at least this common
 };
 
 // English frequencies standing in for senses that name no headword: a classifier is most of
@@ -174,7 +181,7 @@ function tagFit(wordnet, key, verb, tag) {
 }
 
 // How often a Chinese word is used, per million words: the weighted mean of the corpora.
-const frequencyOf = (chinese, word) =>
+export const frequencyOf = (chinese, word) =>
   chinese.frequencies(word).reduce((total, f, i) => total + WEIGHTS.corpora[i] * f, 0) / sum(WEIGHTS.corpora);
 
 function scoreOf(sources, entry, share, position, key, hit, profile) {
@@ -269,12 +276,14 @@ export function collectSenses(sources) {
   return headwords;
 }
 
-// The best equivalents, best first, without the weak tail.
-export function rankedSenses(candidates, limit = MAX_SENSES) {
+// The best equivalents, best first, without the weak tail: those far below the best one
+// before ECDICT's weight for it (order: chinese -> weight) is added.
+export function rankedSenses(candidates, limit = MAX_SENSES, order = new Map()) {
   const ranked = [...candidates].sort((a, b) => b[1] - a[1] || (a[0] < b[0] ? -1 : 1));
   if (ranked.length === 0) return [];
-  const best = ranked[0][1];
-  const chosen = ranked.filter(([, score], i) => i === 0 || score > best - 1).map(([w]) => w);
+  const [bestWord, best] = ranked[0];
+  const floor = best - WEIGHTS.order * (order.get(bestWord) ?? 0) - 1;
+  const chosen = ranked.filter(([, score], i) => i === 0 || score > floor).map(([w]) => w);
   // A single character already contained in a chosen word adds nothing.
   return chosen.filter((w, i) => i === 0 || [...w].length > 1 || !chosen.some((o) => o !== w && o.includes(w))).slice(0, limit);
 }

@@ -3,6 +3,7 @@
 import { collectSenses, newHeadword, rankedSenses, tagClass, MAX_SENSES, WEIGHTS } from './senses.mjs';
 import { findForms, keptRelations, noteOf, VERB_KINDS } from './forms.mjs';
 import { FUNCTION_WORDS } from './closed-class.mjs';
+import { everydayOrder } from './order.mjs';
 
 const copyOf = (headword) => ({ ...headword, candidates: new Map(headword.candidates), verbs: new Set(headword.verbs) });
 
@@ -61,17 +62,24 @@ export function buildWordList(sources) {
     if (!ownWord(form) && own.has(form)) lend(own.get(form), headwordOf(base), WEIGHTS.borrowed);
   }
 
+  // The equivalents ECDICT lists early for the word come first.
+  for (const [key, headword] of headwords) {
+    const order = everydayOrder(sources, key, own.get(key)?.spellings, [...headword.candidates.keys()]);
+    headword.order = order;
+    for (const [chinese, score] of headword.candidates) headword.candidates.set(chinese, score + WEIGHTS.order * (order.get(chinese) ?? 0));
+  }
+
   const tableSenses = (key, limit) => FUNCTION_WORDS[key].split('；').slice(0, limit);
   const sensesOf = (key, limit = MAX_SENSES) => {
     if (Object.hasOwn(FUNCTION_WORDS, key)) return tableSenses(key, limit);
-    return headwords.has(key) ? rankedSenses(headwords.get(key).candidates, limit) : [];
+    return headwords.has(key) ? rankedSenses(headwords.get(key).candidates, limit, headwords.get(key).order) : [];
   };
   // A base's meanings that suit a form, with the form's own glosses when it is only a form.
   const formSenses = (base, kinds, limit, form) => {
     if (Object.hasOwn(FUNCTION_WORDS, base)) return tableSenses(base, limit);
     const candidates = new Map(candidatesFor(headwords.get(base), kinds, tagClassOf));
     if (form) lend(form, { candidates, verbs: new Set() }, 0);
-    return rankedSenses(candidates, limit);
+    return rankedSenses(candidates, limit, headwords.get(base).order);
   };
 
   // A form that is a word of its own: its own meanings, then the base's best with the note
@@ -88,7 +96,7 @@ export function buildWordList(sources) {
     }
     const baseScore = Object.hasOwn(FUNCTION_WORDS, base) ? Infinity : bestScore(candidatesFor(headwords.get(base), kinds, tagClassOf));
     const comparison = kinds.has('comparative') || kinds.has('superlative');
-    const derivedFirst = baseScore > bestScore(own.get(key).candidates) + WEIGHTS.ownWord + (comparison ? COMPARISON_MARGIN : 0);
+    const derivedFirst = baseScore > bestScore(headwords.get(key).candidates) + WEIGHTS.ownWord + (comparison ? COMPARISON_MARGIN : 0);
     return (derivedFirst ? [first + noteOf(base, kinds), ...senses] : [...senses, first + noteOf(base, kinds)]).join('；');
   }
 
