@@ -3,18 +3,12 @@
 // the renderings of each part of speech in the order a learner expects them ("n. 房子, 住宅,
 // 机构"); which part of speech comes first is weighed by how often WordNet's tagged corpus
 // met the word in it ("stand" is mostly a verb: 站 before the noun's 站立).
-import { frequencyOf, WEIGHTS } from './senses.mjs';
+import { frequencyOf, mainSpelling, WEIGHTS } from './senses.mjs';
 
-// The spelling to look up: the lower-case one when CC-CEDICT has it ("china" 瓷器, not
-// "China"), else its most used one ("Chinese").
-function spellingOf(key, spellings) {
-  if (!spellings || spellings.size === 0 || spellings.has(key)) return key;
-  return [...spellings].sort((a, b) => b[1] - a[1] || (a[0] < b[0] ? -1 : 1))[0][0];
-}
-
-// chinese -> weight, for the Chinese words ECDICT lists for the headword.
-export function everydayOrder({ ecdict, wordnet, chinese }, key, spellings, candidates = []) {
-  const lines = ecdict(spellingOf(key, spellings)) ?? [];
+// { order: chinese -> weight, for the Chinese words ECDICT lists for the headword and the
+// candidates inside them; verbs: those it lists for a verb }.
+export function everydayOrder({ ecdict, wordnet, chinese }, key, spellings, candidates) {
+  const lines = ecdict(mainSpelling(key, spellings)) ?? [];
   const total = wordnet.taggedTotal(key);
   // A part of speech the tagged corpus never met is still possible; a line without one counts
   // as the word's main one.
@@ -27,19 +21,21 @@ export function everydayOrder({ ecdict, wordnet, chinese }, key, spellings, cand
     return f === 0 ? WEIGHTS.orderUnknown : Math.min(1, f / WEIGHTS.orderCommon) ** 0.5;
   };
   const order = new Map();
-  lines.forEach(({ words }, i) => {
+  const raise = (word, weight) => {
+    if (weight > (order.get(word) ?? 0)) order.set(word, weight);
+  };
+  const verbs = new Set();
+  lines.forEach(({ pos, words }, i) => {
     words.forEach((forms, j) => {
       const weight = lineWeights[i] / best / (j + 1) ** WEIGHTS.orderRendering;
       for (const word of forms) {
-        const w0 = weight * common(word);
-        if (w0 > (order.get(word) ?? 0)) order.set(word, w0);
-        for (const c of candidates) {
-          if (c.length < 2 || c === word || !word.includes(c)) continue;
-          const w = weight * WEIGHTS.orderContained * common(c);
-          if (w > (order.get(c) ?? 0)) order.set(c, w);
+        if (pos === 'v') verbs.add(word);
+        raise(word, weight * common(word));
+        for (const c of candidates.keys()) {
+          if (c.length > 1 && c !== word && word.includes(c)) raise(c, weight * WEIGHTS.orderContained * common(c));
         }
       }
     });
   });
-  return order;
+  return { order, verbs };
 }

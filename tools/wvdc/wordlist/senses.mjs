@@ -33,9 +33,11 @@ export const WEIGHTS = {
   orderPart: 1, // how much the share of a part of speech decides which of ECDICT's lines comes first
   orderLine: 1, // how fast ECDICT's later lines lose weight
   orderRendering: 1, // how fast ECDICT's later renderings in a line lose weight
-  orderContained: 0.5,
-  orderUnknown: 1,
+  orderContained: 0.5, // a word inside one of ECDICT's renderings (一点 in 一点儿)
+  orderUnknown: 1, // ECDICT's weight for a Chinese word no corpus has counted
   orderCommon: 1, // per million: ECDICT's order counts in full for Chinese words at least this common
+  added: 1.5, // a word ECDICT lists early that CC-CEDICT does not give for this English word
+  addedMin: 0.5, // how early ECDICT must list a word for it to be added
 };
 
 // English frequencies standing in for senses that name no headword: a classifier is most of
@@ -220,6 +222,13 @@ function withModifiedNouns(wordnet, found) {
     else if (wordnet.has(noun, 'n')) more.push({ ...hit, headword: words[1], modified: true });
   }
   return [...found, ...more];
+}
+
+// The spelling a headword is shown and looked up in: the lower-case one when CC-CEDICT has it
+// ("china" 瓷器, not "China"), else its most used one ("Chinese").
+export function mainSpelling(key, spellings) {
+  if (!spellings || spellings.size === 0 || spellings.has(key)) return key;
+  return [...spellings].sort((a, b) => b[1] - a[1] || (a[0] < b[0] ? -1 : 1))[0][0];
 }
 
 export const newHeadword = () => ({ spellings: new Map(), candidates: new Map(), verbs: new Set() });

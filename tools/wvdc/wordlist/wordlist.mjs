@@ -1,6 +1,6 @@
 // The English->Chinese word list: CC-CEDICT's glosses reversed into English headwords, the
 // inflected forms of those headwords, words WordNet knows by a synonym, and function words.
-import { collectSenses, newHeadword, rankedSenses, tagClass, MAX_SENSES, WEIGHTS } from './senses.mjs';
+import { collectSenses, frequencyOf, mainSpelling, newHeadword, rankedSenses, tagClass, MAX_SENSES, WEIGHTS } from './senses.mjs';
 import { findForms, keptRelations, noteOf, VERB_KINDS } from './forms.mjs';
 import { FUNCTION_WORDS } from './closed-class.mjs';
 import { everydayOrder } from './order.mjs';
@@ -62,11 +62,21 @@ export function buildWordList(sources) {
     if (!ownWord(form) && own.has(form)) lend(own.get(form), headwordOf(base), WEIGHTS.borrowed);
   }
 
-  // The equivalents ECDICT lists early for the word come first.
+  // The equivalents ECDICT lists early for the word come first. A word it lists early that
+  // CC-CEDICT has but not for this English word joins them, scored by its frequency alone
+  // ("smart" 聪明, "surprise" 惊奇); only for words CC-CEDICT already gives a meaning.
+  const cedictWords = new Set(sources.cedict.map((entry) => entry.chinese));
   for (const [key, headword] of headwords) {
-    const order = everydayOrder(sources, key, own.get(key)?.spellings, [...headword.candidates.keys()]);
+    const { order, verbs } = everydayOrder(sources, key, own.get(key)?.spellings, headword.candidates);
     headword.order = order;
+    if (headword.candidates.size === 0) continue;
     for (const [chinese, score] of headword.candidates) headword.candidates.set(chinese, score + WEIGHTS.order * (order.get(chinese) ?? 0));
+    for (const [chinese, weight] of order) {
+      const frequency = frequencyOf(sources.chinese, chinese);
+      if (weight < WEIGHTS.addedMin || headword.candidates.has(chinese) || !cedictWords.has(chinese) || frequency === 0) continue;
+      headword.candidates.set(chinese, WEIGHTS.frequency * Math.log10(frequency) - WEIGHTS.added + WEIGHTS.order * weight);
+      if (verbs.has(chinese)) headword.verbs.add(chinese);
+    }
   }
 
   const tableSenses = (key, limit) => FUNCTION_WORDS[key].split('；').slice(0, limit);
@@ -113,16 +123,10 @@ export function buildWordList(sources) {
     return ownWord(key) ? ownWordMeaning(key, kept[0].base, kept[0].kinds) : formMeaning(key, kept);
   }
 
-  function spellingOf(key) {
-    const spellings = own.get(key)?.spellings;
-    if (!spellings || spellings.has(key)) return key;
-    return [...spellings].sort((a, b) => b[1] - a[1] || (a[0] < b[0] ? -1 : 1))[0][0];
-  }
-
   const list = new Map();
   for (const key of new Set([...headwords.keys(), ...relations.keys()])) {
     const meaning = meaningOf(key);
-    if (meaning !== '') list.set(key, [spellingOf(key), meaning]);
+    if (meaning !== '') list.set(key, [mainSpelling(key, own.get(key)?.spellings), meaning]);
   }
 
   // Words WordNet knows that have no meaning yet take that of a synonym in their most used
