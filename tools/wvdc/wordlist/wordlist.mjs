@@ -64,13 +64,16 @@ export function buildWordList(sources) {
 
   // The equivalents ECDICT lists early for the word come first. A word it lists early that
   // CC-CEDICT has but not for this English word joins them, scored by its frequency alone
-  // ("smart" 聪明, "surprise" 惊奇); only for words CC-CEDICT already gives a meaning.
+  // ("smart" 聪明, "surprise" 惊奇); only for words CC-CEDICT already gives a meaning and that
+  // are no plural or third person (ECDICT's "hands" is 所有 and 拥有 first).
+  const isPluralOrThird = (key) => (relations.get(key) ?? []).some(({ kinds }) => kinds.has('plural') || kinds.has('third'));
   const cedictWords = new Set(sources.cedict.map((entry) => entry.chinese));
   for (const [key, headword] of headwords) {
     const { order, verbs } = everydayOrder(sources, key, own.get(key)?.spellings, headword.candidates);
     headword.order = order;
-    if (headword.candidates.size === 0) continue;
+    headword.unordered = new Map(headword.candidates);
     for (const [chinese, score] of headword.candidates) headword.candidates.set(chinese, score + WEIGHTS.order * (order.get(chinese) ?? 0));
+    if (headword.candidates.size === 0 || isPluralOrThird(key)) continue;
     for (const [chinese, weight] of order) {
       const frequency = frequencyOf(sources.chinese, chinese);
       if (weight < WEIGHTS.addedMin || headword.candidates.has(chinese) || !cedictWords.has(chinese) || frequency === 0) continue;
@@ -104,9 +107,12 @@ export function buildWordList(sources) {
       senses[at] += noteOf(base, kinds);
       return senses.join('；');
     }
-    const baseScore = Object.hasOwn(FUNCTION_WORDS, base) ? Infinity : bestScore(candidatesFor(headwords.get(base), kinds, tagClassOf));
+    // Which comes first is decided on CC-CEDICT's glosses alone: ECDICT orders the renderings of
+    // one word, it does not say how much more a form is used as its base ("found" of "find").
+    const unordered = (headword) => ({ ...headword, candidates: headword.unordered });
+    const baseScore = Object.hasOwn(FUNCTION_WORDS, base) ? Infinity : bestScore(candidatesFor(unordered(headwords.get(base)), kinds, tagClassOf));
     const comparison = kinds.has('comparative') || kinds.has('superlative');
-    const derivedFirst = baseScore > bestScore(headwords.get(key).candidates) + WEIGHTS.ownWord + (comparison ? COMPARISON_MARGIN : 0);
+    const derivedFirst = baseScore > bestScore(own.get(key).candidates) + WEIGHTS.ownWord + (comparison ? COMPARISON_MARGIN : 0);
     return (derivedFirst ? [first + noteOf(base, kinds), ...senses] : [...senses, first + noteOf(base, kinds)]).join('；');
   }
 
