@@ -25,6 +25,10 @@ const RULES = [
 ];
 // A regular form met fewer times than this in SUBTLEX-US is more likely a typing slip.
 const MIN_COUNT = 2;
+// Beside an irregular form of its kind, a regular one met this often is in use too ("lied" beside
+// "lay", "dreamed" beside "dreamt", "cameras" beside "camerae"); "catched", "mans" and "growed"
+// are met fewer times.
+const MIN_COUNT_BESIDE_IRREGULAR = 45;
 
 // The regular form of a base, to check what the detachment rules found: "hopes" is "hope"'s
 // plural, not "hop"'s third person ("hops"); "hoped" is no past of "hop" ("hopped").
@@ -64,8 +68,9 @@ function exceptionKinds(wordnet, form, base, pos) {
   return [form.endsWith('st') ? 'superlative' : 'comparative'];
 }
 
-// form -> Map(base -> Set(kind)), for every base that hasMeaning().
-export function findForms({ wordnet, english }, hasMeaning) {
+// form -> Map(base -> Set(kind)), for every base that hasMeaning(). A word of its own
+// (ownWord()) is no regular form beside an irregular one ("seed" is not "see"'s past).
+export function findForms({ wordnet, english }, hasMeaning, ownWord) {
   const forms = new Map();
   const add = (form, base, kinds) => {
     if (form === base || !hasMeaning(base)) return;
@@ -75,7 +80,8 @@ export function findForms({ wordnet, english }, hasMeaning) {
     for (const kind of kinds) bases.get(base).add(kind);
   };
 
-  // Bases whose form of a kind is irregular get no regular one ("childs", "runned").
+  // Bases whose form of a kind is irregular get no regular one ("childs", "runned") unless
+  // it is in use too.
   const irregular = new Set();
   for (const form of wordnet.exceptionForms()) {
     for (const { base, pos } of wordnet.exceptions(form)) {
@@ -90,7 +96,8 @@ export function findForms({ wordnet, english }, hasMeaning) {
     for (const [ending, replacement, pos, kind] of RULES) {
       if (!form.endsWith(ending)) continue;
       const base = form.slice(0, -ending.length) + replacement;
-      if (base.length < 2 || !wordnet.has(base, pos) || irregular.has(`${base} ${kind}`)) continue;
+      if (base.length < 2 || !wordnet.has(base, pos)) continue;
+      if (irregular.has(`${base} ${kind}`) && (count < MIN_COUNT_BESIDE_IRREGULAR || ownWord(form))) continue;
       if (kind !== 'plural' && kind !== 'third' ? regularForm(base, kind) !== form : !validS(form, base)) continue;
       add(form, base, kind === 'past' ? ['past', 'participle'] : [kind]);
     }

@@ -6,8 +6,8 @@ export const MAX_SENSES = 4;
 
 // How much each signal counts. The score of a Chinese word for an English word is the log of
 // how often the Chinese word is used (tempered) and of the share of that use in this sense,
-// plus and minus these. The values were chosen by the scores of check-gold.mjs on its list and
-// on a second list of everyday words.
+// plus and minus these. The values were chosen by the scores of check-gold.mjs on its two lists
+// of everyday words (gold.tsv, gold-frequent.tsv).
 export const WEIGHTS = {
   corpora: [3, 1, 1], // film subtitles, books, jieba's text: speech counts most
   frequency: 0.54, // how much the Chinese word's frequency counts, against how much of it is this sense

@@ -42,7 +42,7 @@ export function buildWordList(sources) {
   // A form is a word of its own when WordNet lists it as a word and CC-CEDICT gives it a
   // meaning: "teacher", "ground", "data".
   const ownWord = (form) => wordnet.isLemma(form) && own.has(form);
-  const relations = keptRelations(sources, findForms(sources, (base) => own.has(base) || wordnet.isLemma(base)), ownWord);
+  const relations = keptRelations(sources, findForms(sources, (base) => own.has(base) || wordnet.isLemma(base), ownWord), ownWord);
   const headwordOf = (key) => {
     if (!headwords.has(key)) headwords.set(key, newHeadword());
     return headwords.get(key);
