@@ -13,5 +13,5 @@ if (!modules || !output) {
 
 const { list, relations } = buildWordList(loadSources(modules));
 const lines = [...list.keys()].sort().map((key) => list.get(key).join('\t'));
-writeFileSync(output, '# English-Chinese word list made from CC-CEDICT (CC BY-SA 4.0, MDBG)\n' + lines.join('\n') + '\n');
+writeFileSync(output, '# English-Chinese word list made from CC-CEDICT (CC BY-SA 4.0, MDBG), ranked with ECDICT (MIT)\n' + lines.join('\n') + '\n');
 console.error(`make-wordlist: ${lines.length} headwords (${relations.size} inflected forms)`);

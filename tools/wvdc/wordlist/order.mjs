@@ -14,7 +14,17 @@ export function everydayOrder({ ecdict, wordnet, chinese }, key, spellings, cand
   // as the word's main one.
   const partShare = (pos) =>
     pos === undefined || total === 0 ? 1 : ((wordnet.taggedAs(key, pos) + 1) / (total + 1)) ** WEIGHTS.orderPart;
-  const lineWeights = lines.map(({ pos }, i) => partShare(pos) / (i + 1) ** WEIGHTS.orderLine);
+  // Lines of one part of speech ("vt." and "vi.") are one list: a later line goes on where the
+  // first left off ("match": vt. 使相配, 使比赛; vi. 结婚 is the verb's third rendering).
+  const firstLine = new Map();
+  const earlier = new Map();
+  const place = lines.map(({ pos, words }, i) => {
+    if (pos !== undefined && !firstLine.has(pos)) firstLine.set(pos, i);
+    const at = { line: pos === undefined ? i : firstLine.get(pos), rendering: earlier.get(pos) ?? 0 };
+    if (pos !== undefined) earlier.set(pos, at.rendering + words.length);
+    return at;
+  });
+  const lineWeights = lines.map(({ pos }, i) => partShare(pos) / (place[i].line + 1) ** WEIGHTS.orderLine);
   const best = Math.max(...lineWeights);
   const common = (word) => {
     const f = frequencyOf(chinese, word);
@@ -27,7 +37,7 @@ export function everydayOrder({ ecdict, wordnet, chinese }, key, spellings, cand
   const verbs = new Set();
   lines.forEach(({ pos, words }, i) => {
     words.forEach((forms, j) => {
-      const weight = lineWeights[i] / best / (j + 1) ** WEIGHTS.orderRendering;
+      const weight = lineWeights[i] / best / (place[i].rendering + j + 1) ** WEIGHTS.orderRendering;
       for (const word of forms) {
         if (pos === 'v') verbs.add(word);
         raise(word, weight * common(word));
