@@ -26,9 +26,14 @@ export function everydayOrder({ ecdict, wordnet, chinese }, key, spellings, cand
   });
   const lineWeights = lines.map(({ pos }, i) => partShare(pos) / (place[i].line + 1) ** WEIGHTS.orderLine);
   const best = Math.max(...lineWeights);
+  // ECDICT often lists the formal word first (制造 for "make", 权利 for "right"); beside a far
+  // more common word CC-CEDICT's glosses rank first (做, 对), its order counts less.
+  const [top] = [...candidates].reduce((a, b) => (b[1] > a[1] ? b : a), ['', -Infinity]);
+  const topFrequency = top === '' ? 0 : frequencyOf(chinese, top);
   const common = (word) => {
     const f = frequencyOf(chinese, word);
-    return f === 0 ? WEIGHTS.orderUnknown : Math.min(1, f / WEIGHTS.orderCommon) ** 0.5;
+    const relative = Math.min(1, (f + 0.1) / (topFrequency + 0.1)) ** WEIGHTS.orderRelative;
+    return (f === 0 ? WEIGHTS.orderUnknown : Math.min(1, f / WEIGHTS.orderCommon) ** 0.5) * relative;
   };
   const order = new Map();
   const raise = (word, weight) => {

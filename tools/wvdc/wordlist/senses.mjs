@@ -29,12 +29,13 @@ export const WEIGHTS = {
   otherTag: 0.29, // the Chinese word is mostly a name, a function word, an idiom or a morpheme
   borrowed: 0.4, // a gloss lent by a synonym or an inflected form
   ownWord: 0.5, // how much better a form's base must score to come before the form's own meaning
-  order: 1.5, // ECDICT's first rendering for the word's main part of speech; later ones less
+  order: 2.5, // ECDICT's first rendering for the word's main part of speech; later ones less
   orderPart: 1, // how much the share of a part of speech decides which of ECDICT's lines comes first
   orderLine: 1, // how fast ECDICT's later lines lose weight
   orderRendering: 1, // how fast ECDICT's later renderings in a line lose weight
   orderContained: 0.5, // a word inside one of ECDICT's renderings (一点 in 一点儿)
   orderUnknown: 1, // ECDICT's weight for a Chinese word no corpus has counted
+  orderRelative: 0.4, // how much less ECDICT's order counts for a word rarer than CC-CEDICT's best (金钱 beside 钱)
   orderCommon: 1, // per million: ECDICT's order counts in full for Chinese words at least this common
   added: 1.5, // a word ECDICT lists early that CC-CEDICT does not give for this English word
   addedMin: 0.5, // how early ECDICT must list a word for it to be added
