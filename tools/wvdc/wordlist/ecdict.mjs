@@ -3,8 +3,9 @@
 // The word list takes only the order from it: which of CC-CEDICT's equivalents comes first.
 import { readFileSync } from 'node:fs';
 
-// The parts of speech ECDICT marks, as WordNet's n, v, a, r; the others are function words.
-const PARTS = { n: 'n', pl: 'n', v: 'v', vt: 'v', vi: 'v', a: 'a', adj: 'a', s: 'a', adv: 'r', ad: 'r', r: 'r' };
+// The parts of speech ECDICT marks, as WordNet's n, v, a, r (a numeral is a noun there); the
+// others are function words.
+const PARTS = { n: 'n', pl: 'n', num: 'n', v: 'v', vt: 'v', vi: 'v', a: 'a', adj: 'a', s: 'a', adv: 'r', ad: 'r', r: 'r' };
 
 // The fields of one CSV line ("..." quotes a field, "" is a quote inside it).
 function csvFields(line) {
