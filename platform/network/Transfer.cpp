@@ -145,6 +145,9 @@ void Transfer::finish()
     stall.stop();
     reportDue.stop();
     if (failure.isEmpty()) {
+        // A redirect on the way may have announced a length of its own; the reply that ended counts.
+        if (isSuccess(status()))
+            totalBytes = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
         const int code = status();
         if (reply->error() != QNetworkReply::NoError)
             failure = reply->errorString();
