@@ -46,6 +46,15 @@ struct PulseSink::Private
     bool corked = true;
     bool ready = false; // connected; a failure from then on is a loss
 
+    // The latest timing report that shows where playing stands: its read index, and the position
+    // being heard at its time stamp.
+    struct Anchor
+    {
+        qint64 read = -1;
+        qint64 usec = 0;
+        timeval at {};
+    } anchor;
+
     std::chrono::steady_clock::time_point lastUpdate;
     bool warnedLost = false;
 
@@ -88,8 +97,9 @@ struct PulseSink::Private
     static void signal(pa_threaded_mainloop *loop) { pa_threaded_mainloop_signal(loop, 0); }
 
     // The server's own library clock keeps running while a fresh stream has not started to
-    // play yet, and never goes back; the position is worked out from the latest timing report
-    // instead: what the server read, less what its output still holds, plus the time since then.
+    // play yet, and never goes back; the position is worked out from the timing reports instead:
+    // what the server read, less what its output still holds, plus the time since then, never
+    // more than the server read.
     qint64 played()
     {
         // The server plays out what its output already holds after a cork; a paused voice
@@ -105,16 +115,24 @@ struct PulseSink::Private
         const pa_timing_info *timing = pa_stream_get_timing_info(stream);
         if (!timing || timing->read_index_corrupt)
             return 0;
-        const qint64 read = timing->read_index;
-        qint64 usec = qint64(pa_bytes_to_usec(uint64_t(std::max<qint64>(read, 0)), &spec))
-            - qint64(timing->sink_usec);
-        if (timing->playing && !corked) {
+        const qint64 read = std::max<qint64>(timing->read_index, 0);
+        // Once the stream has run dry its output holds silence after our last byte, and later
+        // reports still give the output's whole latency: the first report at this read index
+        // says when the last byte is heard.
+        const bool ranDry = read == anchor.read && !timing->playing;
+        if (!ranDry && pa_timeval_cmp(&timing->timestamp, &anchor.at) != 0) {
+            anchor.read = read;
+            anchor.usec = qint64(pa_bytes_to_usec(uint64_t(read), &spec)) - qint64(timing->sink_usec);
+            anchor.at = timing->timestamp;
+        }
+        qint64 usec = anchor.usec;
+        if (!corked) {
             timeval tv;
             gettimeofday(&tv, nullptr);
-            usec += qint64(pa_timeval_diff(&tv, &timing->timestamp));
+            usec += qint64(pa_timeval_diff(&tv, &anchor.at));
         }
         const qint64 bytes = qint64(pa_usec_to_bytes(pa_usec_t(std::max<qint64>(usec, 0)), &spec));
-        return std::clamp<qint64>(bytes, 0, std::max<qint64>(read, 0));
+        return std::clamp<qint64>(bytes, 0, read);
     }
 
     void waitFor(pa_operation *operation)
@@ -192,8 +210,10 @@ struct PulseSink::Private
         pa_buffer_attr attr;
         attr.maxlength = uint32_t(-1);
         attr.tlength = uint32_t(pa_usec_to_bytes(TargetLatencyUsec, &spec));
-        // No pre-buffering: the last words of an utterance must play without a trigger.
-        attr.prebuf = 0;
+        // Playing starts with the first frame written, so the last words of an utterance need no
+        // trigger, and stops when the stream runs dry. (Without pre-buffering the server would
+        // play on through the silence and skip as much of the next speech as the wait lasted.)
+        attr.prebuf = uint32_t(format.bytesPerFrame());
         attr.minreq = uint32_t(-1);
         attr.fragsize = uint32_t(-1);
         const auto flags = pa_stream_flags_t(
@@ -315,6 +335,7 @@ qint64 PulseSink::playedPosition()
 void PulseSink::flush()
 {
     MainloopLock lock(d->loop);
+    d->setCorked(true); // idle until the next write
     d->waitFor(pa_stream_flush(
         d->stream,
         [](pa_stream *, int, void *data) { Private::signal(static_cast<pa_threaded_mainloop *>(data)); },
@@ -335,8 +356,11 @@ void PulseSink::setPaused(bool paused)
     MainloopLock lock(d->loop);
     if (paused && !d->paused)
         d->pausedAt = std::min(d->played(), d->written);
+    const bool waiting = d->paused && d->pausedAt < d->written;
     d->paused = paused;
-    d->setCorked(paused);
+    // An idle stream stays corked until speech is written to it.
+    if (paused || waiting)
+        d->setCorked(paused);
     pa_threaded_mainloop_signal(d->loop, 0);
 }
 

@@ -8,7 +8,7 @@
 namespace platform {
 
 // Plays on one output of the PulseAudio server through a stream that stays open between
-// utterances (corked while idle), because a new stream takes a second or more to be heard.
+// utterances, corked while idle, so speaking never waits for a new server stream.
 class PulseSink : public AudioSink
 {
 public:

@@ -16,7 +16,7 @@ struct SpVoicePrivate
     SpObjectToken audioOutput;
     bool allowFormatChanges = true;
     // The device output stays open while speech goes to a file, and setting the same device and
-    // format again keeps it: a new server stream takes a second or more to be heard.
+    // format again keeps it, so speaking never waits for a new server stream.
     std::optional<DeviceOutput> device;
 };
 

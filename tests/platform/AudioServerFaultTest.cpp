@@ -11,21 +11,6 @@ using namespace platform;
 
 namespace {
 
-// Points the voices made while alive at a server of the test's own.
-class UsingServer
-{
-public:
-    explicit UsingServer(const PrivateAudioServer &server)
-        : m_previous(qgetenv("PULSE_SERVER"))
-    {
-        qputenv("PULSE_SERVER", server.address().toUtf8());
-    }
-    ~UsingServer() { qputenv("PULSE_SERVER", m_previous); }
-
-private:
-    QByteArray m_previous;
-};
-
 // A voice on a private server of null sinks, with the speech layer's log lines collected.
 struct VoiceOnServer
 {

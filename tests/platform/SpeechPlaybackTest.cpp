@@ -1,10 +1,13 @@
 #include "AudioServer.h"
 #include "SpeechRecorder.h"
+#include "WaveFile.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace platform;
 
@@ -26,17 +29,6 @@ QStringList kinds(const QList<RecordedEvent> &events, long stream)
     }
     return result;
 }
-
-// The output of a sink of the test's own, as the voice lists it.
-SpObjectToken outputOf(const SpVoice &voice, const TestSink &sink)
-{
-    const SpObjectTokens outputs = voice.GetAudioOutputs();
-    for (long i = 0; i < outputs.Count(); ++i) {
-        if (outputs.Item(i).Id() == sink.name())
-            return outputs.Item(i);
-    }
-    return {};
-}
 } // namespace
 
 TEST(SpeechPlayback, ListsTheServersOutputs)
@@ -44,7 +36,7 @@ TEST(SpeechPlayback, ListsTheServersOutputs)
     TestSink sink;
     ASSERT_TRUE(sink.isLoaded());
     SpVoice voice;
-    const SpObjectToken output = outputOf(voice, sink);
+    const SpObjectToken output = outputNamed(voice, sink.name());
     EXPECT_EQ(output.GetDescription(), sink.description());
     voice.setAudioOutput(output);
     EXPECT_EQ(voice.AudioOutput(), output);
@@ -131,11 +123,117 @@ TEST(SpeechPlayback, SoundReachesTheOutput)
     ASSERT_TRUE(recording.waitUntilRecording());
     SpVoice voice;
     useEnglish(voice);
-    voice.setAudioOutput(outputOf(voice, sink));
+    voice.setAudioOutput(outputNamed(voice, sink.name()));
     voice.Speak("Can you hear me now?", SVSFDefault);
     // The sentence lasts over a second; at least half of it must be heard on this sink.
     EXPECT_TRUE(recording.waitForSound(0.5));
 }
+
+namespace {
+const QString Pangrams
+    = QStringLiteral("Pack my box with five dozen liquor jugs. The five boxing wizards jump quickly.");
+
+// The sound of 16-bit mono samples at the recording's rate: seconds above silence and energy.
+struct Sound
+{
+    double seconds = 0;
+    double energy = 0;
+};
+
+Sound soundOf(const QByteArray &samples)
+{
+    const double rms = rmsOfS16(samples);
+    return { soundSecondsOfS16(samples, MonitorRecording::SampleRate),
+        rms * rms * double(samples.size() / 2) };
+}
+
+// What the output must sound: the text written to a wave file in the recording's format.
+Sound wholeSound(const QString &text)
+{
+    QTemporaryDir dir;
+    SpVoice voice;
+    useEnglish(voice);
+    auto file = std::make_shared<SpFileStream>();
+    file->Format().setType(SAFT22kHz16BitMono);
+    file->Open(dir.filePath("whole.wav"), SSFMCreateForWrite, false);
+    voice.setAudioOutputStream(file);
+    voice.Speak(text, SVSFDefault);
+    file->Close();
+    return soundOf(WaveFile::read(dir.filePath("whole.wav")).data);
+}
+
+enum class Before { Nothing, EndedSpeech, PurgedSpeech };
+
+struct IdleCase
+{
+    const char *name;
+    Before before; // what the voice did before it sat idle
+    quint32 flags; // of the Speak after the idle time
+};
+
+void PrintTo(const IdleCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+} // namespace
+
+class SpeechAfterIdle : public ::testing::TestWithParam<IdleCase>
+{
+};
+
+// However long the device stream sat idle, and whatever ended the speech before, every sample of
+// the next speech is heard: the sink's monitor holds as much sound as the same text in a file.
+TEST_P(SpeechAfterIdle, EverySampleIsHeard)
+{
+    if (!MonitorRecording::isInstalled())
+        GTEST_SKIP() << "parec is not installed";
+    static const Sound whole = wholeSound(Pangrams);
+    ASSERT_GT(whole.seconds, 2.0);
+
+    const IdleCase &c = GetParam();
+    TestSink sink;
+    ASSERT_TRUE(sink.isLoaded());
+    MonitorRecording recording(sink.monitor());
+    ASSERT_TRUE(recording.waitUntilRecording());
+    SpVoice voice;
+    useEnglish(voice);
+    voice.setAudioOutput(outputNamed(voice, sink.name()));
+    SpeechRecorder recorder(voice);
+    if (c.before == Before::EndedSpeech) {
+        ASSERT_TRUE(recorder.waitForEnd(voice.Speak("Ready.", SVSFlagsAsync)));
+    }
+    if (c.before == Before::PurgedSpeech) {
+        voice.Speak(LongText, SVSFlagsAsync);
+        ASSERT_TRUE(recorder.waitFor("Word", 2));
+        voice.Speak(QString(), SVSFPurgeBeforeSpeak);
+    }
+    // The idle time is the case itself; the server's clock measures it.
+    ASSERT_TRUE(recording.waitForLength(recording.length() + 1.5));
+    const double from = recording.length();
+    // Asynchronous, so that the recording is read while the voice speaks.
+    ASSERT_TRUE(recorder.waitForEnd(voice.Speak(Pangrams, c.flags | SVSFlagsAsync)));
+    // The last sound has been played; the monitor has it a moment later.
+    ASSERT_TRUE(recording.waitForLength(recording.length() + 0.3));
+
+    const Sound heard = soundOf(recording.samplesFrom(from));
+    // Speech lost to the idle time would be a second or more. The energy is the finer measure (the
+    // recording's 10 ms blocks do not line up with the file's); on a machine so busy that the
+    // stream runs dry between writes it came out up to 2 % low.
+    EXPECT_NEAR(heard.seconds, whole.seconds, 0.1) << "seconds of sound heard against the file's";
+    EXPECT_NEAR(heard.energy / whole.energy, 1.0, 0.03) << "energy heard against the file's";
+}
+
+INSTANTIATE_TEST_SUITE_P(SpeechPlayback, SpeechAfterIdle,
+    ::testing::Values(IdleCase { "new voice", Before::Nothing, SVSFDefault },
+        IdleCase { "new voice, purge flag", Before::Nothing, SVSFPurgeBeforeSpeak },
+        IdleCase { "after speech ended", Before::EndedSpeech, SVSFDefault },
+        IdleCase { "after a purge", Before::PurgedSpeech, SVSFDefault },
+        IdleCase { "after a purge, purge flag", Before::PurgedSpeech, SVSFPurgeBeforeSpeak }),
+    [](const ::testing::TestParamInfo<IdleCase> &info) {
+        QString name = QString::fromLatin1(info.param.name);
+        name.remove(u' ').remove(u',');
+        return name.toStdString();
+    });
 
 TEST(SpeechPlayback, DeviceTakesTheChosenFormat)
 {
@@ -249,11 +347,10 @@ TEST(SpeechPlayback, LosingTheAudioServerEndsSpeechInsteadOfHanging)
     PrivateAudioServer server({ "Spare" });
     ASSERT_TRUE(server.waitUntilListening());
 
-    const QByteArray saved = qgetenv("PULSE_SERVER");
-    qputenv("PULSE_SERVER", server.address().toLocal8Bit());
     {
+        std::optional<UsingServer> onServer(server);
         SpVoice voice;
-        qputenv("PULSE_SERVER", saved);
+        onServer.reset();
         useEnglish(voice);
         SpeechRecorder recorder(voice);
         const long stream = voice.Speak(LongText, SVSFlagsAsync);
@@ -262,6 +359,4 @@ TEST(SpeechPlayback, LosingTheAudioServerEndsSpeechInsteadOfHanging)
         EXPECT_TRUE(recorder.waitForEnd(stream));
         EXPECT_TRUE(voice.WaitUntilDone(1000));
     }
-    if (saved.isEmpty())
-        qunsetenv("PULSE_SERVER");
 }

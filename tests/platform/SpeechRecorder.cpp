@@ -75,3 +75,13 @@ bool SpeechRecorder::waitFor(const QString &kind, int count, int msTimeout)
 {
     return QTest::qWaitFor([&] { return ofKind(kind).size() >= count; }, msTimeout);
 }
+
+SpObjectToken outputNamed(const SpVoice &voice, const QString &sinkName)
+{
+    const platform::SpObjectTokens outputs = voice.GetAudioOutputs();
+    for (long i = 0; i < outputs.Count(); ++i) {
+        if (outputs.Item(i).Id() == sinkName)
+            return outputs.Item(i);
+    }
+    return {};
+}

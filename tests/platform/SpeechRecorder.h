@@ -32,3 +32,6 @@ public:
     bool waitForEnd(long stream, int msTimeout = 15000);
     bool waitFor(const QString &kind, int count = 1, int msTimeout = 15000);
 };
+
+// The output of a sink of the server by its name, as the voice lists it.
+platform::SpObjectToken outputNamed(const platform::SpVoice &voice, const QString &sinkName);

@@ -146,6 +146,21 @@ QString PrivateAudioServer::socket() const
     return m_folder.filePath(QStringLiteral("native"));
 }
 
+UsingServer::UsingServer(const PrivateAudioServer &server)
+    : m_previous(qgetenv("PULSE_SERVER"))
+{
+    qputenv("PULSE_SERVER", server.address().toUtf8());
+}
+
+UsingServer::~UsingServer()
+{
+    // An empty address is no address: pactl would fail on it.
+    if (m_previous.isEmpty())
+        qunsetenv("PULSE_SERVER");
+    else
+        qputenv("PULSE_SERVER", m_previous);
+}
+
 TestSink::TestSink()
 {
     static std::atomic<int> count = 0;
@@ -188,15 +203,15 @@ bool MonitorRecording::waitUntilRecording()
     return m_parec.waitForStarted() && QTest::qWaitFor([this] { return !samples().isEmpty(); }, 30000);
 }
 
-bool MonitorRecording::waitForSound(double seconds, int msTimeout)
+bool MonitorRecording::waitForLength(double seconds, int msTimeout)
 {
-    const qint64 wanted = qint64(seconds * SampleRate) * 2;
+    return QTest::qWaitFor([&] { return length() >= seconds; }, msTimeout);
+}
+
+bool MonitorRecording::waitForSound(double seconds, int msTimeout, double from)
+{
     return QTest::qWaitFor(
-        [&] {
-            samples();
-            return soundBytes() >= wanted;
-        },
-        msTimeout);
+        [&] { return soundSecondsOfS16(samplesFrom(from), SampleRate) >= seconds; }, msTimeout);
 }
 
 QByteArray MonitorRecording::samples()
@@ -205,14 +220,12 @@ QByteArray MonitorRecording::samples()
     return m_samples;
 }
 
-// Bytes in 10 ms blocks whose level is clearly above silence.
-qint64 MonitorRecording::soundBytes() const
+QByteArray MonitorRecording::samplesFrom(double from)
 {
-    constexpr qsizetype Block = SampleRate / 100 * 2;
-    qint64 sound = 0;
-    for (qsizetype at = 0; at + Block <= m_samples.size(); at += Block) {
-        if (rmsOfS16(m_samples.mid(at, Block)) > 0.01)
-            sound += Block;
-    }
-    return sound;
+    return samples().mid(qsizetype(from * SampleRate) * 2);
+}
+
+double MonitorRecording::length()
+{
+    return double(samples().size() / 2) / SampleRate;
 }

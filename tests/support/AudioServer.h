@@ -45,6 +45,20 @@ private:
     QProcess m_server;
 };
 
+// Points what connects to the audio server while it lives (voices, pactl) at a server of the
+// test's own, and back to the one before (or to libpulse's default) when it ends.
+class UsingServer
+{
+public:
+    explicit UsingServer(const PrivateAudioServer &server);
+    ~UsingServer();
+    UsingServer(const UsingServer &) = delete;
+    UsingServer &operator=(const UsingServer &) = delete;
+
+private:
+    QByteArray m_previous;
+};
+
 // A null sink of the test's own on the audio server the test command started, so that what a
 // test plays or records is not mixed with other tests running beside it.
 class TestSink
@@ -66,7 +80,8 @@ private:
     QString m_module;
 };
 
-// Records a source (a sink's monitor) as 16-bit mono samples at 22050 Hz.
+// Records a source (a sink's monitor) as 16-bit mono samples at 22050 Hz. A null sink's monitor
+// delivers in real time, silence while nothing plays, so the recording's length is the server's clock.
 class MonitorRecording
 {
 public:
@@ -77,15 +92,20 @@ public:
     explicit MonitorRecording(const QString &source);
     ~MonitorRecording();
 
-    // Waits until samples arrive: a null sink's monitor delivers silence while nothing plays.
+    // Waits until samples arrive.
     bool waitUntilRecording();
-    // Waits until at least the given share of a second of non-silent audio has been recorded.
-    bool waitForSound(double seconds, int msTimeout = 30000);
+    // Waits until the recording is at least this many seconds long.
+    bool waitForLength(double seconds, int msTimeout = 30000);
+    // Waits until at least the given share of a second of non-silent audio has been recorded
+    // after the first `from` seconds.
+    bool waitForSound(double seconds, int msTimeout = 30000, double from = 0);
     QByteArray samples();
+    // The samples after the first `from` seconds.
+    QByteArray samplesFrom(double from);
+    // Seconds recorded so far.
+    double length();
 
 private:
-    qint64 soundBytes() const;
-
     QProcess m_parec;
     QByteArray m_samples;
 };

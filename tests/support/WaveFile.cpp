@@ -51,9 +51,9 @@ WaveFile WaveFile::read(const QString &path)
             wave.bits = u16(at + 22);
         } else if (id == "data") {
             data = true;
-            const QByteArray samples = bytes.mid(at + 8, u32(at + 4));
-            wave.dataBytes = samples.size();
-            measure(samples, wave.bits, wave);
+            wave.data = bytes.mid(at + 8, u32(at + 4));
+            wave.dataBytes = wave.data.size();
+            measure(wave.data, wave.bits, wave);
         }
     }
     wave.riff = format && data;
@@ -66,4 +66,15 @@ double rmsOfS16(const QByteArray &bytes)
     WaveFile levels;
     measure(bytes, 16, levels);
     return levels.rms;
+}
+
+double soundSecondsOfS16(const QByteArray &bytes, int sampleRate)
+{
+    const qsizetype block = sampleRate / 100 * 2;
+    qint64 sound = 0;
+    for (qsizetype at = 0; at + block <= bytes.size(); at += block) {
+        if (rmsOfS16(bytes.mid(at, block)) > 0.01)
+            sound += block;
+    }
+    return double(sound) / 2.0 / double(sampleRate);
 }
