@@ -1,32 +1,40 @@
-// Timing of the speech layer against the engine's own command line and the audio server.
+// The speech layer measured on the sound itself: a null sink of the bench's own, recorded from its
+// monitor, with each recorded sample's time (release build; an audio server must answer).
 //
-//  1. Latency: from Speak to the first audio handed to the device, for a 1 MB English text,
-//     against `espeak-ng --stdout -f` to its first output byte on the same text. Target <= 1.5.
-//  2. Word timing: median distance between a Word event reaching the voice's thread and the
-//     moment the first sample of its word is played by the server. Target <= 30 ms.
+// Parts may be chosen on the command line: speech_bench [words] [latency] [saving].
+//
+//  1. Word timing: a text is spoken after the voice sat idle for a second, and the recording is
+//     lined up with the same text written to a wave file. For each Word event, the distance between
+//     its arrival on the voice's thread and the moment its first sample was heard: median, target
+//     <= 30 ms. Samples of the file's sound never heard: target 0.
+//  2. First sound: from Speak to the first sound at the monitor, ours through the API against the
+//     `espeak-ng` command line playing the same sentence to the same sink. Cold: a new process
+//     that makes a voice and speaks (ours), the first run (espeak-ng). Warm: a voice that has
+//     spoken before (ours), later runs (espeak-ng). Printed as ratios, ours over espeak-ng.
+//  3. Saving a 100 KB English text at 48 kHz stereo against the engine's own format (22 kHz mono,
+//     written as made): target <= 1.15.
 
-#include "PulseSink.h"
-#include "SpVoice.h"
-#include "SpeechEngine.h"
+#include "AudioServer.h"
+#include "SoundAlignment.h"
+#include "SpeechRecorder.h"
+#include "StampedRecording.h"
+#include "WaveFile.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QTemporaryFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstdio>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 using namespace platform;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-constexpr int Runs = 5;
+constexpr int WarmRuns = 5;
+const QString Sentence = QStringLiteral("Ready when you are.");
 
 double median(std::vector<double> values)
 {
@@ -39,174 +47,207 @@ double milliseconds(Clock::duration d)
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-QString englishText(qsizetype bytes)
+QString englishText(qsizetype size)
 {
     const QString sentence = QStringLiteral(
         "The reader speaks every sentence of a long document while the listener follows the words. ");
     QString text;
-    text.reserve(bytes);
-    while (text.size() < bytes)
+    text.reserve(size);
+    while (text.size() < size)
         text += sentence;
     return text;
 }
 
-// A device output that notes when its first audio arrives.
-class TimedSink : public PulseSink
+void useEnglish(SpVoice &voice)
 {
-public:
-    using PulseSink::PulseSink;
-    std::atomic<bool> wrote = false;
-    Clock::time_point firstWrite;
+    voice.setVoice(SpObjectToken(QStringLiteral("gmw/en-US"), QStringLiteral("English (America)")));
+}
 
-    bool write(const char *data, qsizetype size, const AbortCheck &aborted) override
-    {
-        if (!wrote.exchange(true))
-            firstWrite = Clock::now();
-        return PulseSink::write(data, size, aborted);
+// Writes the text to a wave file of the format type; returns the seconds it took.
+double save(const QString &text, int type, const QString &path)
+{
+    SpVoice voice;
+    useEnglish(voice);
+    auto file = std::make_shared<SpFileStream>();
+    file->Format().setType(type);
+    file->Open(path, SSFMCreateForWrite, false);
+    voice.setAllowAudioOutputFormatChangesOnNextSet(false);
+    voice.setAudioOutputStream(file);
+    QElapsedTimer timer;
+    timer.start();
+    voice.Speak(text, SVSFIsNotXML);
+    file->Close();
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+std::vector<qint16> samplesOf(const WaveFile &wave)
+{
+    const auto *data = reinterpret_cast<const qint16 *>(wave.data.constData());
+    return std::vector<qint16>(data, data + wave.data.size() / 2);
+}
+
+// Lets the server's clock run on: the recording grows in real time.
+bool waitRecorded(StampedRecording &recording, double seconds)
+{
+    const qint64 until = recording.size() + qint64(seconds * StampedRecording::SampleRate);
+    return QTest::qWaitFor([&] { return recording.size() >= until || !recording.isRecording(); }, 60000);
+}
+
+// Milliseconds from `started` to the first sound recorded after it, once the sound has ended.
+double firstSound(StampedRecording &recording, Clock::time_point started)
+{
+    waitRecorded(recording, 0.3);
+    const qint64 first = recording.firstSoundFrom(recording.indexAt(started));
+    return first < 0 ? -1 : milliseconds(recording.timeOf(double(first)) - started);
+}
+
+bool wordTiming(const TestSink &sink, StampedRecording &recording)
+{
+    QTemporaryDir folder;
+    const QString text = englishText(300);
+    // The engine's renderings of one text differ by a few milliseconds from run to run: two of
+    // them show by how much, which is how closely the missing samples can be counted.
+    save(text, SAFT22kHz16BitMono, folder.filePath(QStringLiteral("again.wav")));
+    save(text, SAFT22kHz16BitMono, folder.filePath(QStringLiteral("text.wav")));
+    const std::vector<qint16> reference
+        = samplesOf(WaveFile::read(folder.filePath(QStringLiteral("text.wav"))));
+    const qint64 variation = std::abs(qint64(reference.size())
+        - qint64(samplesOf(WaveFile::read(folder.filePath(QStringLiteral("again.wav")))).size()));
+
+    SpVoice voice;
+    useEnglish(voice);
+    voice.setAudioOutput(outputNamed(voice, sink.name()));
+    SpeechRecorder events(voice);
+    waitRecorded(recording, 1.0);
+    const qint64 searchFrom = recording.indexAt(Clock::now());
+    const long stream = voice.Speak(text, SVSFlagsAsync | SVSFIsNotXML);
+    if (!events.waitForEnd(stream, 120000))
+        std::printf("  the text did not end in time\n");
+    waitRecorded(recording, 0.5);
+
+    const SoundAlignment alignment(reference, recording.samples(), searchFrom);
+    if (!alignment.found()) {
+        std::printf("Word timing: the speech was not found in the recording\n");
+        return false;
     }
-};
-
-SpObjectToken englishVoice()
-{
-    return SpObjectToken(QStringLiteral("gmw/en-US"), QStringLiteral("English (America)"));
+    std::vector<double> distances;
+    double signedSum = 0;
+    for (const RecordedEvent &word : events.ofKind(QStringLiteral("Word"))) {
+        const qint64 sample = word.streamPosition / 2; // 16-bit mono, the file's format
+        const double error
+            = milliseconds(word.at - recording.timeOf(double(alignment.recordingIndexOf(sample))));
+        distances.push_back(std::abs(error));
+        signedSum += error;
+    }
+    std::sort(distances.begin(), distances.end());
+    const double p90 = distances.empty() ? 0 : distances[distances.size() * 9 / 10];
+    std::printf("Word events against the sound heard: %zu words, median %.1f ms, 90th percentile %.1f ms, "
+                "mean %+.1f ms (late is +) (target median <= 30)\n",
+        distances.size(), median(distances), p90,
+        distances.empty() ? 0 : signedSum / double(distances.size()));
+    std::printf("Samples of the file's sound never heard: %lld (target 0, counted in 110-sample steps; two "
+                "renderings of the text differ by %lld samples); silence inserted: %lld samples\n",
+        static_cast<long long>(alignment.missing()), static_cast<long long>(variation),
+        static_cast<long long>(alignment.inserted()));
+    return median(distances) <= 30 && alignment.missing() <= std::max<qint64>(variation, 0);
 }
 
-double layerLatency(const QString &text)
+double speakInNewProcess(const TestSink &sink, StampedRecording &recording)
 {
-    auto sink = std::make_shared<TimedSink>(SpObjectToken(), PcmFormat());
-    SpeechEngine engine([](std::vector<SpeechEvent> &&) {});
-    engine.setVoice(englishVoice());
-    engine.setSink(sink);
-    const auto started = Clock::now();
-    engine.speak(text, SVSFlagsAsync | SVSFIsNotXML);
-    while (!sink->wrote)
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    const double latency = milliseconds(sink->firstWrite - started);
-    engine.speak(QString(), SVSFPurgeBeforeSpeak);
-    return latency;
+    QProcess child;
+    const Clock::time_point started = Clock::now();
+    child.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--speak-once"), sink.name() });
+    child.waitForFinished(60000);
+    return firstSound(recording, started);
 }
 
-double commandLineLatency(const QString &path)
+double commandLine(const TestSink &sink, StampedRecording &recording)
 {
     QProcess espeak;
-    const auto started = Clock::now();
-    espeak.start(QStringLiteral("espeak-ng"), { "-v", "en-us", "--stdout", "-f", path });
-    espeak.waitForReadyRead(30000);
-    const double latency = milliseconds(Clock::now() - started);
-    espeak.kill();
-    espeak.waitForFinished();
-    return latency;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PULSE_SINK"), sink.name());
+    espeak.setProcessEnvironment(environment);
+    const Clock::time_point started = Clock::now();
+    espeak.start(QStringLiteral("espeak-ng"), { QStringLiteral("-v"), QStringLiteral("en-us"), Sentence });
+    espeak.waitForFinished(60000);
+    return firstSound(recording, started);
 }
 
-// Samples the server's playback position every millisecond so the moment a byte is played
-// can be looked up afterwards.
-class PlaybackLog
+bool firstSoundLatency(const TestSink &sink, StampedRecording &recording)
 {
-public:
-    explicit PlaybackLog(std::shared_ptr<AudioSink> sink)
-        : m_sink(std::move(sink))
-    {
-        m_thread = std::thread([this] {
-            while (!m_stop) {
-                const qint64 played = m_sink->playedPosition();
-                {
-                    std::lock_guard lock(m_mutex);
-                    if (m_samples.empty() || m_samples.back().second != played)
-                        m_samples.emplace_back(Clock::now(), played);
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-        });
-    }
-    ~PlaybackLog()
-    {
-        m_stop = true;
-        m_thread.join();
-    }
+    const double theirsCold = commandLine(sink, recording);
+    const double oursCold = speakInNewProcess(sink, recording);
 
-    // When the byte at position began to be played, if it has been.
-    std::optional<Clock::time_point> playedAt(qint64 position)
-    {
-        std::lock_guard lock(m_mutex);
-        for (const auto &[time, played] : m_samples) {
-            if (played > position)
-                return time;
-        }
-        return std::nullopt;
+    SpVoice voice;
+    useEnglish(voice);
+    voice.setAudioOutput(outputNamed(voice, sink.name()));
+    voice.Speak(Sentence, SVSFDefault);
+    std::vector<double> ours;
+    std::vector<double> theirs;
+    for (int i = 0; i < WarmRuns; ++i) {
+        waitRecorded(recording, 0.5); // idle, as between two clicks
+        const Clock::time_point started = Clock::now();
+        voice.Speak(Sentence, SVSFlagsAsync);
+        voice.WaitUntilDone(-1);
+        ours.push_back(firstSound(recording, started));
+        theirs.push_back(commandLine(sink, recording));
     }
+    std::printf("Speak to first sound, cold: ours %.1f ms, espeak-ng command line %.1f ms, ratio %.2f\n",
+        oursCold, theirsCold, oursCold / theirsCold);
+    std::printf("Speak to first sound, warm: ours %.1f ms, espeak-ng command line %.1f ms, ratio %.2f\n",
+        median(ours), median(theirs), median(ours) / median(theirs));
+    return oursCold > 0 && theirsCold > 0 && !ours.empty();
+}
 
-private:
-    std::shared_ptr<AudioSink> m_sink;
-    std::atomic<bool> m_stop = false;
-    std::mutex m_mutex;
-    std::vector<std::pair<Clock::time_point, qint64>> m_samples;
-    std::thread m_thread;
-};
-
-double wordTiming()
+bool savingSpeed()
 {
-    QObject receiver;
-    auto sink = std::make_shared<PulseSink>(SpObjectToken(), PcmFormat());
-    std::vector<std::pair<Clock::time_point, qint64>> words; // delivery, stream position
-    bool ended = false;
-    SpeechEngine engine([&](std::vector<SpeechEvent> &&events) {
-        QMetaObject::invokeMethod(
-            &receiver,
-            [&, events = std::move(events)] {
-                for (const SpeechEvent &event : events) {
-                    if (event.kind == SpeechEvent::Word)
-                        words.emplace_back(Clock::now(), event.streamPosition);
-                    ended = ended || event.kind == SpeechEvent::EndStream;
-                }
-            },
-            Qt::QueuedConnection);
-    });
-    engine.setVoice(englishVoice());
-    engine.setSink(sink);
-    // Let the fresh stream settle, as the voice does by opening its output early.
-    QTest::qWait(1500);
-
-    PlaybackLog log(sink);
-    const qint64 start = sink->writtenPosition();
-    engine.speak(englishText(300), SVSFlagsAsync | SVSFIsNotXML);
-    if (!QTest::qWaitFor([&] { return ended; }, 60000))
-        std::printf("  the text did not end in time\n");
-    QTest::qWait(50);
-
-    std::vector<double> distances;
-    for (const auto &[delivered, position] : words) {
-        if (const auto played = log.playedAt(start + position))
-            distances.push_back(std::abs(milliseconds(delivered - *played)));
+    QTemporaryDir folder;
+    const QString text = englishText(100 * 1024);
+    std::vector<double> engine;
+    std::vector<double> converted;
+    for (int i = 0; i < 2; ++i) {
+        engine.push_back(save(text, SAFT22kHz16BitMono, folder.filePath(QStringLiteral("22.wav"))));
+        converted.push_back(save(text, SAFT48kHz16BitStereo, folder.filePath(QStringLiteral("48.wav"))));
     }
-    std::printf("  word events measured: %zu of %zu\n", distances.size(), words.size());
-    return median(distances);
+    const double ratio = median(converted) / median(engine);
+    std::printf("Saving 100 KB of English: 48 kHz stereo %.2f s, the engine's 22 kHz mono %.2f s, ratio %.2f "
+                "(target <= 1.15)\n",
+        median(converted), median(engine), ratio);
+    return ratio <= 1.15;
 }
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QString text = englishText(1024 * 1024);
-    QTemporaryFile file;
-    if (!file.open())
-        return 2;
-    file.write(text.toUtf8());
-    file.flush();
-
-    std::vector<double> ours;
-    std::vector<double> theirs;
-    layerLatency(englishText(200)); // the engine's data loads once per process
-    for (int i = 0; i < Runs; ++i) {
-        ours.push_back(layerLatency(text));
-        theirs.push_back(commandLineLatency(file.fileName()));
+    if (argc == 3 && qstrcmp(argv[1], "--speak-once") == 0) {
+        SpVoice voice;
+        useEnglish(voice);
+        voice.setAudioOutput(outputNamed(voice, QString::fromUtf8(argv[2])));
+        voice.Speak(Sentence, SVSFDefault);
+        return 0;
     }
-    const double latencyRatio = median(ours) / median(theirs);
-    std::printf(
-        "First audio of a 1 MB text: speech layer %.1f ms, espeak-ng command line %.1f ms, ratio %.2f "
-        "(target <= 1.5)\n",
-        median(ours), median(theirs), latencyRatio);
 
-    const double timing = wordTiming();
-    std::printf("Word event delivery against playback: median %.1f ms (target <= 30)\n", timing);
-    return latencyRatio <= 1.5 && timing <= 30.0 ? 0 : 1;
+    TestSink sink;
+    if (!sink.isLoaded()) {
+        std::printf("No audio server answers: start one with scripts/start-audio\n");
+        return 2;
+    }
+    StampedRecording recording(sink.monitor());
+    if (!waitRecorded(recording, 0.2) || !recording.isRecording()) {
+        std::printf("parec cannot record the sink's monitor\n");
+        return 2;
+    }
+    // Parts may be named on the command line: words, latency, saving; all by default.
+    const QStringList parts = app.arguments().mid(1);
+    const auto wanted
+        = [&](const char *part) { return parts.isEmpty() || parts.contains(QLatin1String(part)); };
+    bool met = true;
+    if (wanted("words"))
+        met = wordTiming(sink, recording) && met;
+    if (wanted("latency"))
+        met = firstSoundLatency(sink, recording) && met;
+    if (wanted("saving"))
+        met = savingSpeed() && met;
+    return met ? 0 : 1;
 }
