@@ -12,7 +12,7 @@
 //     that makes a voice and speaks (ours), the first run (espeak-ng). Warm: a voice that has
 //     spoken before (ours), later runs (espeak-ng). Printed as ratios, ours over espeak-ng.
 //  3. Saving a 100 KB English text at 48 kHz stereo against the engine's own format (22 kHz mono,
-//     written as made): target <= 1.15.
+//     written as made): target <= 1.15; and against `espeak-ng -w` on the same text.
 
 #include "AudioServer.h"
 #include "SoundAlignment.h"
@@ -22,6 +22,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -203,16 +204,30 @@ bool savingSpeed()
 {
     QTemporaryDir folder;
     const QString text = englishText(100 * 1024);
+    const QString textFile = folder.filePath(QStringLiteral("text.txt"));
+    QFile file(textFile);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
+        return false;
+    file.close();
     std::vector<double> engine;
     std::vector<double> converted;
+    std::vector<double> commandLine;
     for (int i = 0; i < 2; ++i) {
         engine.push_back(save(text, SAFT22kHz16BitMono, folder.filePath(QStringLiteral("22.wav"))));
         converted.push_back(save(text, SAFT48kHz16BitStereo, folder.filePath(QStringLiteral("48.wav"))));
+        QElapsedTimer timer;
+        timer.start();
+        QProcess::execute(QStringLiteral("espeak-ng"),
+            { QStringLiteral("-v"), QStringLiteral("en-us"), QStringLiteral("-w"),
+                folder.filePath(QStringLiteral("espeak.wav")), QStringLiteral("-f"), textFile });
+        commandLine.push_back(double(timer.nsecsElapsed()) / 1e9);
     }
     const double ratio = median(converted) / median(engine);
-    std::printf("Saving 100 KB of English: 48 kHz stereo %.2f s, the engine's 22 kHz mono %.2f s, ratio %.2f "
-                "(target <= 1.15)\n",
-        median(converted), median(engine), ratio);
+    std::printf(
+        "Saving 100 KB of English: 48 kHz stereo %.2f s, the engine's own 22 kHz mono %.2f s, ratio %.2f "
+        "(target <= 1.15); espeak-ng -w %.2f s, ratio %.2f\n",
+        median(converted), median(engine), ratio, median(commandLine),
+        median(converted) / median(commandLine));
     return ratio <= 1.15;
 }
 } // namespace
