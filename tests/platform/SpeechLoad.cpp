@@ -6,6 +6,7 @@
 
 #include "AudioServer.h"
 #include "SpVoice.h"
+#include "SpeechRecorder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -46,16 +47,6 @@ void deliverEvents(QRandomGenerator &random)
     const int ms = random.bounded(30);
     while (timer.elapsed() < ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-SpObjectToken outputNamed(const SpVoice &voice, const QString &name)
-{
-    const SpObjectTokens outputs = voice.GetAudioOutputs();
-    for (long i = 0; i < outputs.Count(); ++i) {
-        if (outputs.Item(i).Id() == name)
-            return outputs.Item(i);
-    }
-    return {};
 }
 } // namespace
 
