@@ -10,7 +10,8 @@
 //  2. First sound: from Speak to the first sound at the monitor, ours through the API against the
 //     `espeak-ng` command line playing the same sentence to the same sink. Cold: a new process
 //     that makes a voice and speaks (ours), the first run (espeak-ng). Warm: a voice that has
-//     spoken before (ours), later runs (espeak-ng). Printed as ratios, ours over espeak-ng.
+//     spoken before (ours), later runs (espeak-ng). Printed as ratios, ours over espeak-ng; and
+//     a new voice in this process, whose server stream is new.
 //  3. Saving a 100 KB English text at 48 kHz stereo against the engine's own format (22 kHz mono,
 //     written as made): target <= 1.15; and against `espeak-ng -w` on the same text.
 
@@ -179,10 +180,14 @@ bool firstSoundLatency(const TestSink &sink, StampedRecording &recording)
     const double theirsCold = commandLine(sink, recording);
     const double oursCold = speakInNewProcess(sink, recording);
 
+    // A new voice in a running process: a new server stream, the engine already started.
     SpVoice voice;
     useEnglish(voice);
     voice.setAudioOutput(outputNamed(voice, sink.name()));
-    voice.Speak(Sentence, SVSFDefault);
+    const Clock::time_point newVoiceStarted = Clock::now();
+    voice.Speak(Sentence, SVSFlagsAsync);
+    voice.WaitUntilDone(-1);
+    const double newVoice = firstSound(recording, newVoiceStarted);
     std::vector<double> ours;
     std::vector<double> theirs;
     for (int i = 0; i < WarmRuns; ++i) {
@@ -197,6 +202,8 @@ bool firstSoundLatency(const TestSink &sink, StampedRecording &recording)
         oursCold, theirsCold, oursCold / theirsCold);
     std::printf("Speak to first sound, warm: ours %.1f ms, espeak-ng command line %.1f ms, ratio %.2f\n",
         median(ours), median(theirs), median(ours) / median(theirs));
+    std::printf("Speak to first sound on a new voice in a running process (a new server stream): %.1f ms\n",
+        newVoice);
     return oursCold > 0 && theirsCold > 0 && !ours.empty();
 }
 
