@@ -113,20 +113,35 @@ TEST(SpeechPlayback, PauseHaltsEventsAndResumeContinues)
     EXPECT_EQ(recorder.ofKind("Word").size(), 10);
 }
 
+namespace {
+// An English voice speaking on a sink of the test's own, whose monitor is recorded.
+struct HeardVoice
+{
+    TestSink sink;
+    MonitorRecording recording { sink.monitor() };
+    SpVoice voice;
+
+    // Whether the sink is there and being recorded.
+    bool start()
+    {
+        if (!sink.isLoaded() || !recording.waitUntilRecording())
+            return false;
+        useEnglish(voice);
+        voice.setAudioOutput(outputNamed(voice, sink.name()));
+        return true;
+    }
+};
+} // namespace
+
 TEST(SpeechPlayback, SoundReachesTheOutput)
 {
     if (!MonitorRecording::isInstalled())
         GTEST_SKIP() << "parec is not installed";
-    TestSink sink;
-    ASSERT_TRUE(sink.isLoaded());
-    MonitorRecording recording(sink.monitor());
-    ASSERT_TRUE(recording.waitUntilRecording());
-    SpVoice voice;
-    useEnglish(voice);
-    voice.setAudioOutput(outputNamed(voice, sink.name()));
-    voice.Speak("Can you hear me now?", SVSFDefault);
+    HeardVoice heard;
+    ASSERT_TRUE(heard.start());
+    heard.voice.Speak("Can you hear me now?", SVSFDefault);
     // The sentence lasts over a second; at least half of it must be heard on this sink.
-    EXPECT_TRUE(recording.waitForSound(0.5));
+    EXPECT_TRUE(heard.recording.waitForSound(0.5));
 }
 
 namespace {
@@ -191,13 +206,10 @@ TEST_P(SpeechAfterIdle, EverySampleIsHeard)
     ASSERT_GT(whole.seconds, 2.0);
 
     const IdleCase &c = GetParam();
-    TestSink sink;
-    ASSERT_TRUE(sink.isLoaded());
-    MonitorRecording recording(sink.monitor());
-    ASSERT_TRUE(recording.waitUntilRecording());
-    SpVoice voice;
-    useEnglish(voice);
-    voice.setAudioOutput(outputNamed(voice, sink.name()));
+    HeardVoice heard;
+    ASSERT_TRUE(heard.start());
+    SpVoice &voice = heard.voice;
+    MonitorRecording &recording = heard.recording;
     SpeechRecorder recorder(voice);
     if (c.before == Before::EndedSpeech) {
         ASSERT_TRUE(recorder.waitForEnd(voice.Speak("Ready.", SVSFlagsAsync)));
@@ -215,12 +227,12 @@ TEST_P(SpeechAfterIdle, EverySampleIsHeard)
     // The last sound has been played; the monitor has it a moment later.
     ASSERT_TRUE(recording.waitForLength(recording.length() + 0.3));
 
-    const Sound heard = soundOf(recording.samplesFrom(from));
+    const Sound sound = soundOf(recording.samplesFrom(from));
     // Speech lost to the idle time would be a second or more. The energy is the finer measure (the
     // recording's 10 ms blocks do not line up with the file's); on a machine so busy that the
     // stream runs dry between writes it came out up to 2 % low.
-    EXPECT_NEAR(heard.seconds, whole.seconds, 0.1) << "seconds of sound heard against the file's";
-    EXPECT_NEAR(heard.energy / whole.energy, 1.0, 0.03) << "energy heard against the file's";
+    EXPECT_NEAR(sound.seconds, whole.seconds, 0.1) << "seconds of sound heard against the file's";
+    EXPECT_NEAR(sound.energy / whole.energy, 1.0, 0.03) << "energy heard against the file's";
 }
 
 INSTANTIATE_TEST_SUITE_P(SpeechPlayback, SpeechAfterIdle,
