@@ -29,6 +29,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 using namespace platform;
@@ -65,8 +66,14 @@ void useEnglish(SpVoice &voice)
     voice.setVoice(SpObjectToken(QStringLiteral("gmw/en-US"), QStringLiteral("English (America)")));
 }
 
-// Writes the text to a wave file of the format type; returns the seconds it took.
-double save(const QString &text, int type, const QString &path)
+struct Seconds
+{
+    double wall = 0;
+    double processor = 0; // of every thread
+};
+
+// Writes the text to a wave file of the format type.
+Seconds save(const QString &text, int type, const QString &path)
 {
     SpVoice voice;
     useEnglish(voice);
@@ -77,9 +84,10 @@ double save(const QString &text, int type, const QString &path)
     voice.setAudioOutputStream(file);
     QElapsedTimer timer;
     timer.start();
+    const std::clock_t processor = std::clock();
     voice.Speak(text, SVSFIsNotXML);
     file->Close();
-    return double(timer.nsecsElapsed()) / 1e9;
+    return { double(timer.nsecsElapsed()) / 1e9, double(std::clock() - processor) / CLOCKS_PER_SEC };
 }
 
 std::vector<qint16> samplesOf(const WaveFile &wave)
@@ -219,9 +227,15 @@ bool savingSpeed()
     std::vector<double> engine;
     std::vector<double> converted;
     std::vector<double> commandLine;
+    Seconds engineProcessor;
+    Seconds convertedProcessor;
     for (int i = 0; i < 2; ++i) {
-        engine.push_back(save(text, SAFT22kHz16BitMono, folder.filePath(QStringLiteral("22.wav"))));
-        converted.push_back(save(text, SAFT48kHz16BitStereo, folder.filePath(QStringLiteral("48.wav"))));
+        const Seconds own = save(text, SAFT22kHz16BitMono, folder.filePath(QStringLiteral("22.wav")));
+        const Seconds stereo = save(text, SAFT48kHz16BitStereo, folder.filePath(QStringLiteral("48.wav")));
+        engine.push_back(own.wall);
+        converted.push_back(stereo.wall);
+        engineProcessor.processor += own.processor / 2;
+        convertedProcessor.processor += stereo.processor / 2;
         QElapsedTimer timer;
         timer.start();
         QProcess::execute(QStringLiteral("espeak-ng"),
@@ -235,6 +249,10 @@ bool savingSpeed()
         "(target <= 1.15); espeak-ng -w %.2f s, ratio %.2f\n",
         median(converted), median(engine), ratio, median(commandLine),
         median(converted) / median(commandLine));
+    // The conversion runs on a thread of its own: on two free cores the save takes as long as the
+    // longer of synthesis and conversion.
+    std::printf("  processor time: 48 kHz stereo %.2f s, 22 kHz mono %.2f s\n", convertedProcessor.processor,
+        engineProcessor.processor);
     return ratio <= 1.15;
 }
 } // namespace
