@@ -3,8 +3,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPlainTextEdit>
-#include <QTextCursor>
+#include <textbox/TextBox.h>
 
 namespace reader {
 
@@ -91,13 +90,10 @@ void Main::Private::Highlight(long start, long length)
             {});
         return;
     }
-    const qint64 end = Maintxt->document()->characterCount() - 1;
+    const qint64 end = Maintxt->textLength();
     const qint64 from = std::min<qint64>(start, end);
     const qint64 to = std::min<qint64>(from + length, end);
-    QTextCursor selection(Maintxt->document());
-    selection.setPosition(int(from));
-    selection.setPosition(int(to), QTextCursor::KeepAnchor);
-    Maintxt->setTextCursor(selection);
+    Maintxt->setSelection(from, to);
 }
 
 void Main::Private::Voice_StartStream(long streamNumber, const QVariant &streamPosition)
@@ -111,7 +107,7 @@ void Main::Private::Voice_EndStream(long streamNumber, const QVariant &streamPos
 {
     AddEvent({ QStringLiteral("EndStream"), field("StreamNum=", streamNumber),
         field("StreamPos=", streamPosition) });
-    Highlight(0, long(Maintxt->document()->characterCount() - 1));
+    Highlight(0, long(Maintxt->textLength()));
     // The stream has been heard to its end, so a pause handled meanwhile (its end was already on
     // its way) holds back nothing but every later Speak, with Pause and Stop disabled: the voice
     // is resumed, as Stop would.

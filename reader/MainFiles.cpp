@@ -1,13 +1,16 @@
 #include "MainPrivate.h"
+#include "SaveProgress.h"
 #include "SpVoice.h"
 #include "TextFile.h"
+#include "TextFileLoader.h"
 
 #include <CommonDialog.h>
 #include <MessageBox.h>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPlainTextEdit>
 #include <documents/DocumentText.h>
+#include <textbox/TextBox.h>
+#include <textbox/TextContent.h>
 
 namespace reader {
 
@@ -60,18 +63,21 @@ void Main::Private::menuFileOpenText_Click()
     if (!CommonDialog1->ShowOpen())
         return;
 
-    QString error;
-    const QString &path = CommonDialog1->FileName;
+    const QString path = CommonDialog1->FileName;
     const bool document = platform::isDocumentFile(path);
-    const std::optional<QString> text
-        = document ? platform::extractDocumentText(path, error) : readAnsiTextFile(path, error);
-    if (!text) {
-        log->AppendLog(QStringLiteral("Open file: "), error);
-        showFailure(
-            document ? QStringLiteral("无法打开文档。") : QStringLiteral("无法打开文本文件。"), error);
-        return;
-    }
-    Maintxt->setPlainText(*text);
+    // A large file takes a while to read, decode or extract: the window goes on meanwhile.
+    textLoader.load(
+        [path, document](QString &error) {
+            return document ? platform::extractDocumentText(path, error) : readAnsiTextFile(path, error);
+        },
+        [this, document](std::optional<textbox::TextContent> &&text, const QString &error) {
+            if (!text) {
+                log->AppendLog(QStringLiteral("Open file: "), error);
+                showFailure(document ? QStringLiteral("无法打开文档。") : QStringLiteral("无法打开文本文件。"), error);
+                return;
+            }
+            Maintxt->setContent(std::move(*text));
+        });
 }
 
 void Main::Private::menuFileSpeakWave_Click()
@@ -80,6 +86,8 @@ void Main::Private::menuFileSpeakWave_Click()
     if (!CommonDialog1->ShowOpen())
         return;
     log->AppendLog(QStringLiteral("Speak .wav file"), {});
+    // A text file still being read would replace the path.
+    textLoader.abandon();
     WaveFileText = CommonDialog1->FileName;
     Maintxt->setPlainText(WaveFileText);
     chkSpFlagIsFilename->setChecked(true);
@@ -121,6 +129,7 @@ void Main::Private::menuFileSaveToWave_Click()
     const auto stream = std::make_shared<platform::SpFileStream>();
     const std::shared_ptr<platform::SpBaseStream> previous = Voice->AudioOutputStream();
     bool onFile = false;
+    bool cancelled = false;
     try {
         stream->Format().setType(FormatCB->currentData().toInt());
         stream->Open(CommonDialog1->FileName, platform::SSFMCreateForWrite, false);
@@ -128,8 +137,20 @@ void Main::Private::menuFileSaveToWave_Click()
         Voice->setAudioOutputStream(stream);
         onFile = true;
         log->AppendLog(QStringLiteral("Save to .wav file"), {});
-        Voice->Speak(Maintxt->toPlainText(), SpeakFlags);
-        Voice->WaitUntilDone(-1);
+        const QString text = Maintxt->toPlainText();
+        const long saving = Voice->Speak(text, SpeakFlags);
+        // The window goes on painting while the speech is written, and shows how far it is.
+        SaveProgress progress(q, SpeakFlags & platform::SVSFIsFilename ? 0 : text.size());
+        const QObject listener;
+        connect(Voice.get(), &platform::SpVoice::Word, &listener,
+            [&progress, saving](long stream, const QVariant &, long at, long length) {
+                if (stream == saving)
+                    progress.written(at + length);
+            });
+        cancelled = progress.waitUntil([this] { return Voice->WaitUntilDone(0); });
+        // Cancel ends the speech; what was written stays in the file.
+        if (cancelled)
+            Voice->Speak(QString(), platform::SVSFPurgeBeforeSpeak);
         onFile = false;
         returnToDevice(previous);
         stream->Close();
@@ -144,6 +165,10 @@ void Main::Private::menuFileSaveToWave_Click()
         } catch (const SpError &) {
         }
         showFailure(QStringLiteral("保存声音文件失败。"), error.description());
+        return;
+    }
+    if (cancelled) {
+        log->AppendLog(QStringLiteral("Save to .wav file cancelled"), {});
         return;
     }
     platform::messageBox({ q, QMessageBox::Information, QStringLiteral("提示"),

@@ -14,6 +14,7 @@
 #include <QSlider>
 #include <Twips.h>
 #include <WordvaultIds.h>
+#include <textbox/TextBox.h>
 #include <XPCombo.h>
 #include <vxForms.h>
 #include <vxbutton.h>
@@ -164,7 +165,10 @@ void Main::Private::createControls()
     UserForm->setObjectName(QStringLiteral("UserForm"));
 
     QGroupBox *Frame11 = frame(UserForm, "Frame11", {}, platform::rectFromTwips(120, 600, 7335, 5415));
-    Maintxt = textBox(Frame11, "Maintxt", platform::rectFromTwips(120, 240, 7095, 5055));
+    // Texts of tens of megabytes, also in one paragraph, stay quick in a box that lays out only
+    // what it shows.
+    Maintxt = place(new textbox::TextBox(Frame11), "Maintxt", platform::rectFromTwips(120, 240, 7095, 5055));
+    Maintxt->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Maintxt->setPlainText(QStringLiteral("请在此输入你要阅读的文本！\n"));
     // The spoken word stays visible while another control has the focus.
     QPalette colours = Maintxt->palette();

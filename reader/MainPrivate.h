@@ -4,6 +4,7 @@
 #include "FormGeometry.h"
 #include "Main.h"
 #include "SpVoice.h"
+#include "TextFileLoader.h"
 
 #include <DispatchObject.h>
 #include <QStringList>
@@ -26,6 +27,10 @@ namespace platform {
 class CommonDialog;
 }
 
+namespace textbox {
+class TextBox;
+}
+
 namespace reader {
 
 struct Main::Private
@@ -46,6 +51,8 @@ struct Main::Private
     qint16 TransPanelClosed = 1;
     // The wave file's path "打开声音文件" put into Maintxt, until the text changes.
     QString WaveFileText;
+    // Reads the file "来自文件" chose while the window goes on.
+    TextFileLoader textLoader { q };
 
     controls::vxForms *UserForm = nullptr;
     QGroupBox *Frame4 = nullptr;
@@ -53,7 +60,7 @@ struct Main::Private
     QPlainTextEdit *Text3 = nullptr;
     platform::DispatchObject Wordvault1;
     std::unique_ptr<platform::CommonDialog> CommonDialog1;
-    QPlainTextEdit *Maintxt = nullptr;
+    textbox::TextBox *Maintxt = nullptr;
     QPlainTextEdit *DebugTxtBox = nullptr;
     controls::vxbutton *SpeakBtn = nullptr;
     controls::vxbutton *PauseBtn = nullptr;

@@ -6,11 +6,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <XPCombo.h>
 #include <stdexcept>
+#include <textbox/TextBox.h>
 #include <vxbutton.h>
 
 namespace reader {
@@ -45,7 +45,7 @@ void Main::Private::connectControls()
     connect(menuFileSaveToWave, &controls::vxbutton::Click, q, [this] { menuFileSaveToWave_Click(); });
     connect(trans, &controls::vxbutton::Click, q, [this] { trans_Click(); });
     connect(Text2, &QLineEdit::textChanged, q, [this] { Text2_Change(); });
-    connect(Maintxt, &QPlainTextEdit::textChanged, q, [this] { Maintxt_Change(); });
+    connect(Maintxt, &textbox::TextBox::textChanged, q, [this] { Maintxt_Change(); });
     connect(VoiceCB, &QComboBox::currentIndexChanged, q, [this] { VoiceCB_Click(); });
     connect(FormatCB, &QComboBox::currentIndexChanged, q, [this] { FormatCB_Click(); });
     connect(AudioOutputCB, &controls::XPCombo::Change, q, [this] { AudioOutputCB_Change(); });

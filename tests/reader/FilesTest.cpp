@@ -8,8 +8,11 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QSignalSpy>
-#include <QTextCursor>
+#include <QTimer>
+#include <QtEndian>
 #include <optional>
 
 using platform::CommonDialog;
@@ -39,6 +42,7 @@ protected:
     }
 
     static void answer(const QString &fileName) { CommonDialog::setNextAnswer({ true, fileName }); }
+
     static void cancel() { CommonDialog::setNextAnswer({ false }); }
 
     void selectFormat(const char *name) const
@@ -99,8 +103,7 @@ TEST_F(ReaderFiles, OpenTextDecodesByMarkUtf8OrTheAnsiCodePageAndReplacesTheText
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Maintxt()->setPlainText(QStringLiteral("before"));
-        answer(writeFile(c.name, c.bytes));
-        click("menuFileOpenText");
+        ASSERT_TRUE(openText(writeFile(c.name, c.bytes)));
         EXPECT_EQ(
             Maintxt()->toPlainText(), QString(c.text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
     }
@@ -152,6 +155,7 @@ TEST_F(ReaderFiles, TooLargeATextFileIsReportedAndLeavesTheText)
     });
     answer(path);
     click("menuFileOpenText");
+    ASSERT_TRUE(waitUntil([&boxes] { return !boxes.isEmpty(); }));
     EXPECT_EQ(Maintxt()->toPlainText(), QStringLiteral("kept"));
     ASSERT_EQ(logLines().size(), 1);
     EXPECT_TRUE(logLines().first().startsWith(QStringLiteral("Open file: The file is too large")))
@@ -188,8 +192,7 @@ TEST_F(ReaderFiles, OpenDocumentReplacesTheTextAsATextFileDoes)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         Maintxt()->setPlainText(QStringLiteral("before"));
-        answer(c.path);
-        click("menuFileOpenText");
+        ASSERT_TRUE(openText(c.path));
         EXPECT_EQ(Maintxt()->toPlainText().toStdString(), c.text.toStdString());
     }
     EXPECT_EQ(window->SpeakFlags(), 75u) << "opening a document changes no flag";
@@ -206,6 +209,7 @@ TEST_F(ReaderFiles, DocumentThatCannotBeReadIsReportedAndLeavesTheText)
     });
     answer(writeFile("damaged.docx", "PK and nothing else"));
     click("menuFileOpenText");
+    ASSERT_TRUE(waitUntil([&boxes] { return !boxes.isEmpty(); }));
     EXPECT_EQ(Maintxt()->toPlainText(), QStringLiteral("kept"));
     const QString reason = QStringLiteral("The file is damaged or is not a zip archive: Not a zip archive");
     EXPECT_EQ(logLines(), QStringList { QStringLiteral("Open file: ") + reason });
@@ -298,6 +302,55 @@ TEST_F(ReaderFiles, SaveWritesTheSelectedFormatThenSpeaksToTheDeviceAgain)
     EXPECT_EQ(requests.first().title, QStringLiteral("保存文件"));
     EXPECT_EQ(requests.first().selectedFilter, QStringLiteral("Wave Files (*.wav) (*.wav)"));
     EXPECT_EQ(requests.first().flags, 0x8802u);
+}
+
+// Cancel in the progress dialog ends the speech and closes the file: the file is a valid, shorter
+// wave file, the log says the save was cancelled, no box appears, and speech goes to the device
+// again.
+TEST_F(ReaderFiles, CancelledSaveKeepsAValidShorterFileAndSpeaksToTheDeviceAgain)
+{
+    useFastEnglishVoice();
+    Maintxt()->setPlainText(
+        QStringLiteral("The reader writes every sentence of this text to the wave file. ").repeated(40));
+    const QString full = folder.filePath(QStringLiteral("full.wav"));
+    ASSERT_EQ(saveTo(full), QStringList { QStringLiteral("提示|文件保存成功!") });
+    const qsizetype linesBefore = logLines().size();
+
+    // A person clicks Cancel once the progress dialog shows.
+    bool clicked = false;
+    QTimer person;
+    QObject::connect(&person, &QTimer::timeout, [&] {
+        auto *dialog = window->findChild<QProgressDialog *>();
+        if (!dialog || !dialog->isVisible() || clicked)
+            return;
+        clicked = true;
+        EXPECT_TRUE(dialog->labelText().startsWith(QStringLiteral("已写入 "))) << dialog->labelText().toStdString();
+        QTest::mouseClick(dialog->findChild<QPushButton *>(), Qt::LeftButton);
+    });
+    person.start(10);
+    const QString cancelled = folder.filePath(QStringLiteral("cancelled.wav"));
+    EXPECT_TRUE(saveTo(cancelled).isEmpty()) << "neither the success box nor a failure";
+    ASSERT_TRUE(clicked) << "the dialog did not show";
+    EXPECT_EQ(logLines().mid(linesBefore),
+        QStringList({ QStringLiteral("Save to .wav file"), QStringLiteral("Save to .wav file cancelled") }));
+
+    const WaveFile whole = WaveFile::read(full);
+    const WaveFile part = WaveFile::read(cancelled);
+    EXPECT_TRUE(part.riff);
+    EXPECT_GT(part.frames, 0);
+    EXPECT_LT(part.frames, whole.frames / 2);
+    const qint64 size = QFileInfo(cancelled).size();
+    QFile file(cancelled);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(qFromLittleEndian<quint32>(file.read(8).constData() + 4), size - 8)
+        << "the header counts what was written";
+
+    ASSERT_TRUE(std::dynamic_pointer_cast<platform::SpMMAudioOut>(voice()->AudioOutputStream()));
+    QSignalSpy ended(voice(), &SpVoice::EndStream);
+    Maintxt()->setPlainText(QStringLiteral("one"));
+    click("SpeakBtn");
+    ASSERT_TRUE(waitUntil([&] { return ended.count() == 1; }));
+    EXPECT_EQ(QFileInfo(cancelled).size(), size) << "the file is closed";
 }
 
 TEST_F(ReaderFiles, SavingTwiceToOneNameAsksThenReplaces)
@@ -413,7 +466,7 @@ TEST_F(ReaderFiles, SpeakWavePlaysTheFileAndSpeakPlaysItAgain)
 
     // Once the user changes the text, it is text again: the file-name flag goes, as an uncheck
     // would take it, and typed text is spoken and saved as text.
-    Maintxt()->moveCursor(QTextCursor::End);
+    Maintxt()->setSelection(Maintxt()->textLength(), Maintxt()->textLength());
     Maintxt()->insertPlainText(QStringLiteral("x"));
     EXPECT_FALSE(get<QCheckBox>("chkSpFlagIsFilename")->isChecked());
     EXPECT_EQ(window->SpeakFlags(), 11u);

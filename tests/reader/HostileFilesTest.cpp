@@ -20,8 +20,7 @@ protected:
 
 TEST_F(HostileFiles, AFileWhoseSizeReadsZeroIsReadToItsEnd)
 {
-    answer(QStringLiteral("/proc/cpuinfo"));
-    click("menuFileOpenText");
+    ASSERT_TRUE(openText(QStringLiteral("/proc/cpuinfo")));
     EXPECT_TRUE(Maintxt()->toPlainText().contains(QStringLiteral("processor"))) << "the text box was emptied";
 }
 

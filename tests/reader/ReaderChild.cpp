@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <XPCombo.h>
+#include <textbox/TextBox.h>
 #include <vxbutton.h>
 
 namespace {
@@ -80,7 +81,7 @@ void reportShownWindow()
     report("CURRENT_OUTPUT_ID", window->Voice()->AudioOutput().Id());
     reportOutputSwitch(*window);
 
-    control<QPlainTextEdit>(*window, "Maintxt")->setPlainText(QStringLiteral("one two"));
+    control<textbox::TextBox>(*window, "Maintxt")->setPlainText(QStringLiteral("one two"));
     QSignalSpy started(window->Voice(), &platform::SpVoice::StartStream);
     QSignalSpy ended(window->Voice(), &platform::SpVoice::EndStream);
     QTest::mouseClick(control<controls::vxbutton>(*window, "SpeakBtn"), Qt::LeftButton);

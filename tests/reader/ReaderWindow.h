@@ -6,6 +6,7 @@
 #include "ReaderSupport.h"
 #include "SpVoice.h"
 
+#include <CommonDialog.h>
 #include <MessageBox.h>
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -13,6 +14,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <textbox/TextBox.h>
 #include <vxbutton.h>
 
 // Window creation registers component libraries; they go to a registry of this test program's own
@@ -71,11 +73,21 @@ protected:
         return control<Control>(*window, name);
     }
 
-    QPlainTextEdit *Maintxt() const { return get<QPlainTextEdit>("Maintxt"); }
+    textbox::TextBox *Maintxt() const { return get<textbox::TextBox>("Maintxt"); }
     controls::vxbutton *button(const char *name) const { return get<controls::vxbutton>(name); }
     // A person's click on a command button.
     void click(const char *name) const { QTest::mouseClick(button(name), Qt::LeftButton); }
     platform::SpVoice *voice() const { return window->Voice(); }
+
+    // Opens a text file or document as a person would and waits until the text box shows it; the
+    // file is read while the window goes on.
+    bool openText(const QString &fileName) const
+    {
+        QSignalSpy shown(Maintxt(), &textbox::TextBox::textChanged);
+        platform::CommonDialog::setNextAnswer({ true, fileName });
+        click("menuFileOpenText");
+        return shown.count() > 0 || shown.wait(15000);
+    }
 
     QStringList logLines() const
     {

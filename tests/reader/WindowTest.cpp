@@ -17,7 +17,6 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
-#include <QTextCursor>
 #include <XPCombo.h>
 #include <gtest/gtest.h>
 #include <random>
@@ -318,8 +317,8 @@ TEST_F(ReaderWindow, HighlightSelectsClampsOrRejects)
         window->Highlight(3, 1);
         const qsizetype linesBefore = logLines().size();
         window->Highlight(c.start, c.length);
-        EXPECT_EQ(Maintxt()->textCursor().selectionStart(), c.selectionStart);
-        EXPECT_EQ(Maintxt()->textCursor().selectionEnd(), c.selectionEnd);
+        EXPECT_EQ(Maintxt()->selectionStart(), c.selectionStart);
+        EXPECT_EQ(Maintxt()->selectionEnd(), c.selectionEnd);
         const QStringList added = logLines().mid(linesBefore);
         EXPECT_EQ(added, c.rejected ? QStringList { failure } : QStringList {});
     }
@@ -327,8 +326,8 @@ TEST_F(ReaderWindow, HighlightSelectsClampsOrRejects)
     get<QCheckBox>("chkSpFlagIsFilename")->setChecked(true);
     window->Highlight(3, 1);
     window->Highlight(-1, 2);
-    EXPECT_EQ(Maintxt()->textCursor().selectionStart(), 3);
-    EXPECT_EQ(Maintxt()->textCursor().selectionEnd(), 4);
+    EXPECT_EQ(Maintxt()->selectionStart(), 3);
+    EXPECT_EQ(Maintxt()->selectionEnd(), 4);
 }
 
 TEST_F(ReaderWindow, EventLinesNameEveryFieldWithItsOwnLabel)
@@ -397,7 +396,7 @@ TEST_F(ReaderWindow, SpokenWordsAreSelectedAndTheWholeTextAtTheEnd)
     // Connected after the window's own handlers, these see what each event left behind.
     QStringList selected;
     QObject::connect(
-        voice(), &SpVoice::Word, window.get(), [&] { selected << Maintxt()->textCursor().selectedText(); });
+        voice(), &SpVoice::Word, window.get(), [&] { selected << Maintxt()->selectedText(); });
     bool stopEnabledWhileSpeaking = false;
     QObject::connect(voice(), &SpVoice::StartStream, window.get(),
         [&] { stopEnabledWhileSpeaking = window->Speaking() && button("StopBtn")->isEnabled(); });
@@ -433,9 +432,8 @@ TEST_F(ReaderWindow, SpokenWordsAreSelectedAndTheWholeTextAtTheEnd)
         ASSERT_GE(selected.size(), c.lastWords.size());
         EXPECT_EQ(selected.mid(selected.size() - c.lastWords.size()), c.lastWords)
             << selected.join(u'|').toStdString();
-        const QTextCursor end = Maintxt()->textCursor();
-        EXPECT_EQ(end.selectionStart(), 0);
-        EXPECT_EQ(end.selectionEnd(), c.text.size());
+        EXPECT_EQ(Maintxt()->selectionStart(), 0);
+        EXPECT_EQ(Maintxt()->selectionEnd(), c.text.size());
     }
     EXPECT_TRUE(logLines().isEmpty()) << "no event lines while Show Events is unchecked";
 }
@@ -450,7 +448,7 @@ TEST_F(ReaderWindow, SpeakingWithoutTheAsyncFlagReturnsAfterTheSpeech)
     EXPECT_EQ(started.count(), 0) << "the events of a synchronous speech come after the call";
     ASSERT_TRUE(waitForIdle());
     EXPECT_EQ(started.count(), 1);
-    EXPECT_EQ(Maintxt()->textCursor().selectedText(), QStringLiteral("one two"));
+    EXPECT_EQ(Maintxt()->selectedText(), QStringLiteral("one two"));
 }
 
 TEST_F(ReaderWindow, PauseResumeAndStopFollowTheCaption)
@@ -539,7 +537,7 @@ TEST_F(ReaderWindow, HugeTextSpeaksAndStops)
     Maintxt()->setPlainText(huge);
     ASSERT_TRUE(speakAndWaitForStart());
     window->Highlight(40 * 1024 * 1024, 4);
-    EXPECT_EQ(Maintxt()->textCursor().selectedText().size(), 4);
+    EXPECT_EQ(Maintxt()->selectedText().size(), 4);
     click("StopBtn");
     EXPECT_TRUE(voice()->WaitUntilDone(10000));
     EXPECT_EQ(logLines(), QStringList { QStringLiteral("Stop") });
