@@ -73,7 +73,9 @@ void Main::Private::menuFileOpenText_Click()
         [this, document](std::optional<textbox::TextContent> &&text, const QString &error) {
             if (!text) {
                 log->AppendLog(QStringLiteral("Open file: "), error);
-                showFailure(document ? QStringLiteral("无法打开文档。") : QStringLiteral("无法打开文本文件。"), error);
+                showFailure(
+                    document ? QStringLiteral("无法打开文档。") : QStringLiteral("无法打开文本文件。"),
+                    error);
                 return;
             }
             Maintxt->setContent(std::move(*text));
@@ -148,9 +150,12 @@ void Main::Private::menuFileSaveToWave_Click()
                     progress.written(at + length);
             });
         cancelled = progress.waitUntil([this] { return Voice->WaitUntilDone(0); });
-        // Cancel ends the speech; what was written stays in the file.
-        if (cancelled)
+        // Cancel ends the speech as Stop does; what was written stays in the file. A purged
+        // stream raises no end, so the buttons go idle here.
+        if (cancelled) {
             Voice->Speak(QString(), platform::SVSFPurgeBeforeSpeak);
+            ButtonStates(false, false);
+        }
         onFile = false;
         returnToDevice(previous);
         stream->Close();

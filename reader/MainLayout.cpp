@@ -14,8 +14,8 @@
 #include <QSlider>
 #include <Twips.h>
 #include <WordvaultIds.h>
-#include <textbox/TextBox.h>
 #include <XPCombo.h>
+#include <textbox/TextBox.h>
 #include <vxForms.h>
 #include <vxbutton.h>
 

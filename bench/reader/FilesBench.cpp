@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <textbox/TextBox.h>
 
 namespace {
 
@@ -56,7 +57,7 @@ void BM_SaveToWaveAgainstEspeak(benchmark::State &state)
     voices->setCurrentIndex(voices->findText(QStringLiteral("English (America)")));
     auto *formats = find<QComboBox>(window, "FormatCB");
     formats->setCurrentIndex(formats->findText(QLatin1String(format)));
-    find<QPlainTextEdit>(window, "Maintxt")->setPlainText(text);
+    find<textbox::TextBox>(window, "Maintxt")->setPlainText(text);
     platform::setMessageBoxAnswerer([](const platform::MessageBoxRequest &request) {
         return request.buttons & QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Ok;
     });

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <textbox/TextBox.h>
 
 namespace {
 
@@ -35,7 +36,7 @@ void BM_HighlightWord(benchmark::State &state)
 {
     reader::Main window;
     window.show();
-    auto *text = window.findChild<QPlainTextEdit *>(QStringLiteral("Maintxt"));
+    auto *text = window.findChild<textbox::TextBox *>(QStringLiteral("Maintxt"));
     text->setPlainText(wordsText(OneMegabyte, state.range(0)));
     QCoreApplication::processEvents();
     const bool repaint = state.range(1) != 0;

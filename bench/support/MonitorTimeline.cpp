@@ -30,8 +30,9 @@ struct MonitorTimeline::Recorder : QObject
         connect(m_parec, &QProcess::readyReadStandardOutput, this, [this] { take(); });
         m_parec->start(QStringLiteral("parec"),
             { QStringLiteral("-d"), m_source, QStringLiteral("--format=s16le"),
-                QStringLiteral("--rate=%1").arg(SampleRate), QStringLiteral("--channels=1"), QStringLiteral("--raw"),
-                QStringLiteral("--latency-msec=2"), QStringLiteral("--process-time-msec=1") });
+                QStringLiteral("--rate=%1").arg(SampleRate), QStringLiteral("--channels=1"),
+                QStringLiteral("--raw"), QStringLiteral("--latency-msec=2"),
+                QStringLiteral("--process-time-msec=1") });
     }
 
     void stop()
@@ -47,8 +48,8 @@ struct MonitorTimeline::Recorder : QObject
         std::lock_guard lock(mutex);
         samples += bytes;
         const qsizetype count = samples.size() / 2;
-        const Clock::time_point start
-            = now - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds(count)));
+        const Clock::time_point start = now
+            - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds(count)));
         if (!firstSample || start < *firstSample)
             firstSample = start;
     }
@@ -74,7 +75,8 @@ MonitorTimeline::MonitorTimeline(const QString &source)
 
 MonitorTimeline::~MonitorTimeline()
 {
-    QMetaObject::invokeMethod(m_recorder, [this] { m_recorder->stop(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_recorder, [this] { m_recorder->stop(); }, Qt::BlockingQueuedConnection);
     m_thread->quit();
     m_thread->wait();
 }
@@ -151,7 +153,8 @@ bool MonitorTimeline::soundingNow(std::chrono::milliseconds span) const
     std::lock_guard lock(m_recorder->mutex);
     const qsizetype count = m_recorder->samples.size() / 2;
     const qsizetype blocks = qsizetype(span.count());
-    for (qsizetype at = count - blocks * BlockSamples; at >= 0 && at + BlockSamples <= count; at += BlockSamples) {
+    for (qsizetype at = count - blocks * BlockSamples; at >= 0 && at + BlockSamples <= count;
+         at += BlockSamples) {
         if (loud(at))
             return true;
     }

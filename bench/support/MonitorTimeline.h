@@ -32,7 +32,8 @@ public:
     // -40 dBFS), within the samples recorded so far.
     std::optional<Clock::time_point> firstSound(Clock::time_point from) const;
     // The moment after `from` from which the source stays silent for at least `quiet`.
-    std::optional<Clock::time_point> silenceAfter(Clock::time_point from, std::chrono::milliseconds quiet) const;
+    std::optional<Clock::time_point> silenceAfter(
+        Clock::time_point from, std::chrono::milliseconds quiet) const;
     // Whether the latest `span` of what was recorded holds sound.
     bool soundingNow(std::chrono::milliseconds span) const;
 

@@ -18,7 +18,8 @@ bool EditHistory::merge(const Edit &edit, Kind kind)
     if (!m_open || kind != m_lastKind || m_edits.empty())
         return false;
     Edit &last = m_edits.back();
-    if (kind == Kind::Typing && edit.removed.isEmpty() && last.position + last.inserted.size() == edit.position) {
+    if (kind == Kind::Typing && edit.removed.isEmpty()
+        && last.position + last.inserted.size() == edit.position) {
         last.inserted += edit.inserted;
         return true;
     }

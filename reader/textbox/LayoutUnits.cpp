@@ -85,7 +85,8 @@ bool hasBoundary(const Span &paragraph, qsizetype k)
 Span unitOf(QStringView text, const Span &paragraph, qsizetype k)
 {
     const qsizetype start = k == 0 ? paragraph.start : boundary(text, paragraph.start, k);
-    const qsizetype end = hasBoundary(paragraph, k + 1) ? boundary(text, paragraph.start, k + 1) : paragraph.end;
+    const qsizetype end
+        = hasBoundary(paragraph, k + 1) ? boundary(text, paragraph.start, k + 1) : paragraph.end;
     return { start, end };
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <textbox/TextContent.h>
-
 #include <optional>
+#include <textbox/TextContent.h>
 
 namespace textbox {
 

@@ -1,13 +1,12 @@
-#include <textbox/TextBox.h>
-
 #include "TextBoxPrivate.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyleHints>
+#include <textbox/TextBox.h>
 
 namespace textbox {
 
@@ -20,7 +19,8 @@ TextBox::TextBox(QWidget *parent)
     setInputMethodHints(Qt::ImhMultiLine);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setCursor(Qt::IBeamCursor);
-    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) { d->scrollBarMoved(value); });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
+        [this](int value) { d->scrollBarMoved(value); });
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this,
         [this](int action) { d->scrollBarAction(action); });
     d->layouts.setFont(font());
@@ -155,9 +155,7 @@ void TextBox::changeEvent(QEvent *event)
 }
 
 // The view follows its own position, not the scroll bar's arithmetic.
-void TextBox::scrollContentsBy(int, int)
-{
-}
+void TextBox::scrollContentsBy(int, int) { }
 
 void TextBox::Private::setText(TextContent text)
 {

@@ -294,8 +294,10 @@ void TextBox::inputMethodEvent(QInputMethodEvent *event)
     const qsizetype base = d->lines.at(d->position).unit->span.start;
     if (!event->commitString().isEmpty() || event->replacementLength() > 0) {
         d->removeSelection(EditHistory::Kind::Typing);
-        const qsizetype from = std::clamp<qsizetype>(d->position + event->replacementStart(), 0, d->content.size());
-        const qsizetype to = std::clamp<qsizetype>(from + event->replacementLength(), from, d->content.size());
+        const qsizetype from
+            = std::clamp<qsizetype>(d->position + event->replacementStart(), 0, d->content.size());
+        const qsizetype to
+            = std::clamp<qsizetype>(from + event->replacementLength(), from, d->content.size());
         d->replace(from, to, event->commitString(), EditHistory::Kind::Typing);
     }
     Preedit preedit;
@@ -359,7 +361,8 @@ QVariant TextBox::inputMethodQuery(Qt::InputMethodQuery query, QVariant argument
     case Qt::ImTextAfterCursor:
         return text.mid(d->position, unit.end - d->position);
     case Qt::ImCurrentSelection:
-        return d->selectionStart() >= unit.start && d->selectionEnd() <= unit.end ? selectedText() : QString();
+        return d->selectionStart() >= unit.start && d->selectionEnd() <= unit.end ? selectedText()
+                                                                                  : QString();
     case Qt::ImMaximumTextLength:
         return QVariant();
     case Qt::ImHints:
@@ -447,7 +450,8 @@ void TextBox::wheelEvent(QWheelEvent *event)
 void TextBox::contextMenuEvent(QContextMenuEvent *event)
 {
     // Qt's own captions and shortcuts, in the user's language.
-    const auto caption = [](const char *text) { return QCoreApplication::translate("QWidgetTextControl", text); };
+    const auto caption
+        = [](const char *text) { return QCoreApplication::translate("QWidgetTextControl", text); };
     QMenu menu(this);
     const auto add = [&](const char *text, QKeySequence::StandardKey key, bool enabled, auto slot) {
         QAction *action = menu.addAction(caption(text), this, slot);

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "EditHistory.h"
-#include <textbox/TextBox.h>
-#include <textbox/TextContent.h>
 #include "UnitLayouts.h"
 #include "VisualLines.h"
 
 #include <QBasicTimer>
+#include <textbox/TextBox.h>
+#include <textbox/TextContent.h>
 #include <vector>
 
 namespace textbox {

@@ -1,6 +1,5 @@
-#include "TextBoxPrivate.h"
-
 #include "CursorMoves.h"
+#include "TextBoxPrivate.h"
 
 #include <QPainter>
 #include <QScrollBar>

@@ -1,6 +1,5 @@
-#include <textbox/TextContent.h>
-
 #include <algorithm>
+#include <textbox/TextContent.h>
 
 namespace textbox {
 

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <textbox/TextContent.h>
-
 #include <QFont>
 #include <QHash>
 #include <QTextLayout>
 #include <list>
 #include <memory>
+#include <textbox/TextContent.h>
 
 namespace textbox {
 

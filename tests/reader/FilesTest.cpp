@@ -304,16 +304,20 @@ TEST_F(ReaderFiles, SaveWritesTheSelectedFormatThenSpeaksToTheDeviceAgain)
     EXPECT_EQ(requests.first().flags, 0x8802u);
 }
 
-// Cancel in the progress dialog ends the speech and closes the file: the file is a valid, shorter
-// wave file, the log says the save was cancelled, no box appears, and speech goes to the device
-// again.
+// Cancel in the progress dialog ends the speech and closes the file: the file is a valid wave
+// file holding a small part of the text, the log says the save was cancelled, no box appears, and
+// speech goes to the device again.
 TEST_F(ReaderFiles, CancelledSaveKeepsAValidShorterFileAndSpeaksToTheDeviceAgain)
 {
     useFastEnglishVoice();
-    Maintxt()->setPlainText(
-        QStringLiteral("The reader writes every sentence of this text to the wave file. ").repeated(40));
-    const QString full = folder.filePath(QStringLiteral("full.wav"));
-    ASSERT_EQ(saveTo(full), QStringList { QStringLiteral("提示|文件保存成功!") });
+    const QString sentence
+        = QStringLiteral("The reader writes every sentence of this text to the wave file. ");
+    Maintxt()->setPlainText(sentence);
+    const QString one = folder.filePath(QStringLiteral("one.wav"));
+    ASSERT_EQ(saveTo(one), QStringList { QStringLiteral("提示|文件保存成功!") });
+    // Minutes of speech: the save is far from its end when Cancel is clicked.
+    constexpr int Sentences = 1000;
+    Maintxt()->setPlainText(sentence.repeated(Sentences));
     const qsizetype linesBefore = logLines().size();
 
     // A person clicks Cancel once the progress dialog shows.
@@ -324,7 +328,8 @@ TEST_F(ReaderFiles, CancelledSaveKeepsAValidShorterFileAndSpeaksToTheDeviceAgain
         if (!dialog || !dialog->isVisible() || clicked)
             return;
         clicked = true;
-        EXPECT_TRUE(dialog->labelText().startsWith(QStringLiteral("已写入 "))) << dialog->labelText().toStdString();
+        EXPECT_TRUE(dialog->labelText().startsWith(QStringLiteral("已写入 ")))
+            << dialog->labelText().toStdString();
         QTest::mouseClick(dialog->findChild<QPushButton *>(), Qt::LeftButton);
     });
     person.start(10);
@@ -333,12 +338,12 @@ TEST_F(ReaderFiles, CancelledSaveKeepsAValidShorterFileAndSpeaksToTheDeviceAgain
     ASSERT_TRUE(clicked) << "the dialog did not show";
     EXPECT_EQ(logLines().mid(linesBefore),
         QStringList({ QStringLiteral("Save to .wav file"), QStringLiteral("Save to .wav file cancelled") }));
+    EXPECT_TRUE(waitForIdle());
 
-    const WaveFile whole = WaveFile::read(full);
     const WaveFile part = WaveFile::read(cancelled);
     EXPECT_TRUE(part.riff);
     EXPECT_GT(part.frames, 0);
-    EXPECT_LT(part.frames, whole.frames / 2);
+    EXPECT_LT(part.frames, WaveFile::read(one).frames * Sentences / 2) << "the speech went on after Cancel";
     const qint64 size = QFileInfo(cancelled).size();
     QFile file(cancelled);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -70,13 +70,14 @@ std::vector<UnitCase> unitCases()
 {
     return {
         { "English sentences", repeated(QStringLiteral("The quick brown fox jumps. Over the dog! "), 50000) },
-        { "Chinese sentences", repeated(QStringLiteral("请在此输入你要阅读的文本，朗读精灵会为你读出来。"), 50000) },
+        { "Chinese sentences",
+            repeated(QStringLiteral("请在此输入你要阅读的文本，朗读精灵会为你读出来。"), 50000) },
         { "one word", QString(50000, u'x') },
         { "characters outside the BMP", repeated(QStringLiteral("\U0001F600"), 50000) },
         { "marks on letters", repeated(QStringLiteral("e\u0301\u0302"), 50000) },
         { "paragraphs of every length",
-            repeated(QString(4095, u'a') + u'\n' + QString(4097, u'b') + QStringLiteral("\n\n") + u'c'
-                    + u'\n' + QString(9000, u'd') + u'\n',
+            repeated(QString(4095, u'a') + u'\n' + QString(4097, u'b') + QStringLiteral("\n\n") + u'c' + u'\n'
+                    + QString(9000, u'd') + u'\n',
                 60000) },
     };
 }
@@ -122,7 +123,8 @@ TEST(LayoutUnits, EndAfterASentenceWhereThereIsOne)
 {
     const std::pair<QString, QString> cases[] = {
         { repeated(QStringLiteral("The quick brown fox jumps. "), 20000), QStringLiteral(". ") },
-        { repeated(QStringLiteral("请在此输入你要阅读的文本，朗读精灵会为你读出来。"), 20000), QStringLiteral("。") },
+        { repeated(QStringLiteral("请在此输入你要阅读的文本，朗读精灵会为你读出来。"), 20000),
+            QStringLiteral("。") },
         { repeated(QStringLiteral("quick brown fox "), 20000), QStringLiteral(" ") },
     };
     for (const auto &[text, end] : cases) {
@@ -160,8 +162,10 @@ TEST(CursorMoves, StepOverWholeCharactersAndAcrossUnits)
 
     EXPECT_EQ(textbox::moves::nextWord(content, layouts, lineBreak + 1), lineBreak + 4);
     EXPECT_EQ(textbox::moves::previousWord(content, layouts, content.size()), lineBreak + 4);
-    EXPECT_EQ(textbox::moves::wordAt(content, lineBreak + 5), (TextContent::Span { lineBreak + 4, content.size() }));
-    EXPECT_EQ(textbox::moves::wordAt(content, lineBreak + 1), (TextContent::Span { lineBreak + 1, lineBreak + 3 }));
+    EXPECT_EQ(textbox::moves::wordAt(content, lineBreak + 5),
+        (TextContent::Span { lineBreak + 4, content.size() }));
+    EXPECT_EQ(
+        textbox::moves::wordAt(content, lineBreak + 1), (TextContent::Span { lineBreak + 1, lineBreak + 3 }));
 }
 
 } // namespace

@@ -395,8 +395,7 @@ TEST_F(ReaderWindow, SpokenWordsAreSelectedAndTheWholeTextAtTheEnd)
     useFastEnglishVoice();
     // Connected after the window's own handlers, these see what each event left behind.
     QStringList selected;
-    QObject::connect(
-        voice(), &SpVoice::Word, window.get(), [&] { selected << Maintxt()->selectedText(); });
+    QObject::connect(voice(), &SpVoice::Word, window.get(), [&] { selected << Maintxt()->selectedText(); });
     bool stopEnabledWhileSpeaking = false;
     QObject::connect(voice(), &SpVoice::StartStream, window.get(),
         [&] { stopEnabledWhileSpeaking = window->Speaking() && button("StopBtn")->isEnabled(); });
