@@ -1,7 +1,10 @@
 // Run with QT_QPA_PLATFORM=offscreen on a release build. Targets: saving a 100 KB English text
 // to a wave file takes at most 1.2 times as long as `espeak-ng -w` on the same text in
-// SAFT22kHz16BitMono and 1.5 times in SAFT48kHz16BitStereo; a word typed into the translation
-// panel shows its meaning within 1 ms (median). The panel's slide is timed for reference.
+// SAFT22kHz16BitMono and 1.5 times in SAFT48kHz16BitStereo; while 1 MB is saved the window's
+// event loop is never held up for more than 50 ms (against the idle window's); a word typed into the
+// translation panel shows its meaning within 1 ms (median). The panel's slide is timed for reference.
+#include "BenchTexts.h"
+#include "LoopGaps.h"
 #include "Main.h"
 
 #include <CommonDialog.h>
@@ -13,7 +16,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -26,24 +28,12 @@ template <typename Control> Control *find(const reader::Main &window, const char
     return window.findChild<Control *>(QLatin1String(name));
 }
 
-QString englishText(qsizetype size)
-{
-    const QString paragraph = QStringLiteral(
-        "The reader speaks the text in the main box and writes it to a wave file when asked. "
-        "Every word is selected while it is spoken, and the events go to the log. "
-        "Numbers such as 1,234 and 56.7 percent are read the way a person would read them.\n");
-    QString text;
-    while (text.size() < size)
-        text += paragraph;
-    return text.left(size);
-}
-
 // Each iteration saves the text through the window, then has espeak-ng write the same text.
 void BM_SaveToWaveAgainstEspeak(benchmark::State &state)
 {
     const char *format = state.range(0) == 22 ? "SAFT22kHz16BitMono" : "SAFT48kHz16BitStereo";
     QTemporaryDir folder;
-    const QString text = englishText(100 * 1024);
+    const QString text = bench::englishText(100 * 1024);
     const QString textFile = folder.filePath(QStringLiteral("text.txt"));
     QFile file(textFile);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
@@ -68,7 +58,7 @@ void BM_SaveToWaveAgainstEspeak(benchmark::State &state)
         QElapsedTimer timer;
         platform::CommonDialog::setNextAnswer({ true, folder.filePath(QStringLiteral("reader.wav")) });
         timer.start();
-        find<QPushButton>(window, "menuFileSaveToWave")->click();
+        bench::click(window, "menuFileSaveToWave");
         ours += double(timer.nsecsElapsed()) / 1e9;
 
         timer.start();
@@ -89,6 +79,38 @@ BENCHMARK(BM_SaveToWaveAgainstEspeak)
     ->ArgName("format")
     ->Iterations(2)
     ->Unit(benchmark::kSecond);
+
+// Saving 1 MB of English through the window, as a person does: the longest time the window's
+// event loop was held up, against the same window left idle for a second.
+void BM_SaveOneMegabyteKeepsTheWindowGoing(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    reader::Main window;
+    if (!window.Load())
+        return state.SkipWithError("the window did not load");
+    window.show();
+    auto *voices = find<QComboBox>(window, "VoiceCB");
+    voices->setCurrentIndex(voices->findText(QStringLiteral("English (America)")));
+    find<textbox::TextBox>(window, "Maintxt")->setPlainText(bench::englishText(bench::OneMegabyte));
+    bool saved = false;
+    platform::setMessageBoxAnswerer([&saved](const platform::MessageBoxRequest &request) {
+        saved = request.text == QStringLiteral("文件保存成功!");
+        return QMessageBox::Ok;
+    });
+    for (auto _ : state) {
+        LoopGaps gaps;
+        runUntil([] { return false; }, 1000);
+        state.counters["idle_gap_ms"] = gaps.longestMs();
+        gaps.reset();
+        platform::CommonDialog::setNextAnswer({ true, folder.filePath(QStringLiteral("reader.wav")) });
+        bench::click(window, "menuFileSaveToWave");
+        state.counters["saving_gap_ms"] = gaps.longestMs();
+    }
+    platform::setMessageBoxAnswerer({});
+    if (!saved)
+        state.SkipWithError("the save did not succeed");
+}
+BENCHMARK(BM_SaveOneMegabyteKeepsTheWindowGoing)->Iterations(1)->Unit(benchmark::kSecond);
 
 // From a change of the typed word to the meaning standing in Text3; words alternate so each
 // assignment is a change.
@@ -125,10 +147,9 @@ void BM_TogglePanel(benchmark::State &state)
         return state.SkipWithError("the window did not load");
     window.show();
     QCoreApplication::processEvents();
-    auto *trans = find<QPushButton>(window, "trans");
     for (auto _ : state) {
-        trans->click();
-        trans->click();
+        bench::click(window, "trans");
+        bench::click(window, "trans");
     }
 }
 BENCHMARK(BM_TogglePanel)->Iterations(5)->Unit(benchmark::kMillisecond);

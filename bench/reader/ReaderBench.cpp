@@ -1,56 +1,74 @@
-// Run with QT_QPA_PLATFORM=offscreen. Targets: a word highlight within 1 ms on a 1 MB text, and
-// a log line appended in the same time at any log size, also across trims.
+// Run with QT_QPA_PLATFORM=offscreen on a release build. Targets: a spoken word's highlight with
+// the repaint that shows it within 1 ms, at any text size up to 64 MB, with or without line
+// breaks (against Qt's own plain text box on 1 MB, the reader's box before); a log line appended
+// in the same time at any log size, also across trims.
+#include "BenchTexts.h"
 #include "EventLog.h"
 #include "Main.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTextCursor>
 #include <benchmark/benchmark.h>
 #include <textbox/TextBox.h>
 
 namespace {
 
-constexpr qsizetype OneMegabyte = 1024 * 1024;
+using bench::OneMegabyte;
+using bench::Shape;
 
-// Paragraphs of about paragraphLength characters; 0 makes the whole text one paragraph.
-QString wordsText(qsizetype size, qsizetype paragraphLength)
+// Each word event selects a word step characters on: 6 is the next word, as speech goes; 582
+// lands each word far from the last, so the box scrolls to it every time. The window is painted
+// as it would be before the next event.
+template <typename Select>
+void highlightWords(benchmark::State &state, QWidget &shown, qsizetype size, qsizetype step, Select select)
 {
-    const QString words = QStringLiteral("alpha beta gamma delta epsilon 中文 词语 ");
-    QString text;
-    text.reserve(size + words.size());
-    qsizetype paragraphStart = 0;
-    while (text.size() < size) {
-        text += words;
-        if (paragraphLength > 0 && text.size() - paragraphStart >= paragraphLength) {
-            text += QLatin1Char('\n');
-            paragraphStart = text.size();
-        }
+    shown.show();
+    QCoreApplication::processEvents();
+    long position = 0;
+    QElapsedTimer clock;
+    clock.start();
+    for (auto _ : state) {
+        select(position, 5);
+        QCoreApplication::processEvents();
+        position = long((position + step) % size);
     }
-    return text;
+    state.counters["per_word_ms"] = double(clock.nsecsElapsed()) / 1e6 / double(state.iterations());
 }
 
-// A shown window with 1 MB of text; each word event selects a word a little further on, and
-// with repaint the window is also painted as it would be before the next event.
 void BM_HighlightWord(benchmark::State &state)
 {
     reader::Main window;
-    window.show();
+    const qsizetype size = state.range(0) * OneMegabyte;
     auto *text = window.findChild<textbox::TextBox *>(QStringLiteral("Maintxt"));
-    text->setPlainText(wordsText(OneMegabyte, state.range(0)));
-    QCoreApplication::processEvents();
-    const bool repaint = state.range(1) != 0;
-    long position = 0;
-    for (auto _ : state) {
-        window.Highlight(position, 5);
-        if (repaint)
-            QCoreApplication::processEvents();
-        position = (position + 6 * 97) % OneMegabyte;
-    }
+    text->setPlainText(bench::shapedText(size, Shape(state.range(1))));
+    highlightWords(state, window, size, state.range(2),
+        [&window](long start, long length) { window.Highlight(start, length); });
 }
 BENCHMARK(BM_HighlightWord)
-    ->ArgsProduct({ { 500, 0 }, { 0, 1 } })
-    ->ArgNames({ "paragraph", "repaint" })
+    ->ArgsProduct({ { 1, 10, 64 }, { int(Shape::Paragraphs), int(Shape::OneParagraph), int(Shape::NoSpaces) },
+        { 6, 582 } })
+    ->ArgNames({ "MB", "shape", "step" })
+    ->Unit(benchmark::kMicrosecond);
+
+// The peer: Qt's plain text box of the same size, selecting as the reader's Highlight once did.
+void BM_HighlightWordQtTextBox(benchmark::State &state)
+{
+    QPlainTextEdit box;
+    box.resize(473, 337);
+    box.setPlainText(bench::shapedText(OneMegabyte, Shape(state.range(0))));
+    highlightWords(state, box, OneMegabyte, state.range(1), [&box](long start, long length) {
+        QTextCursor selection(box.document());
+        selection.setPosition(int(start));
+        selection.setPosition(int(start + length), QTextCursor::KeepAnchor);
+        box.setTextCursor(selection);
+    });
+}
+BENCHMARK(BM_HighlightWordQtTextBox)
+    ->ArgsProduct({ { int(Shape::Paragraphs), int(Shape::OneParagraph) }, { 6, 582 } })
+    ->ArgNames({ "shape", "step" })
     ->Unit(benchmark::kMicrosecond);
 
 const QString LogLine = QStringLiteral("  Event: Word, StreamNum=1, StreamPos=4410, Pos=6, Length=5");
