@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyleHints>
+#include <QThreadPool>
 #include <textbox/TextBox.h>
 
 namespace textbox {
@@ -160,7 +161,9 @@ void TextBox::scrollContentsBy(int, int) { }
 void TextBox::Private::setText(TextContent text)
 {
     const bool hadSelection = hasSelection();
-    content = std::move(text);
+    // Freeing a text of tens of megabytes takes tens of milliseconds: the old one is let go
+    // beside the window.
+    QThreadPool::globalInstance()->start([old = std::exchange(content, std::move(text))] {});
     history.clear();
     preedit = {};
     layouts.setPreedit(preedit);
