@@ -82,7 +82,7 @@ BENCHMARK(BM_SaveToWaveAgainstEspeak)
 
 // Saving 1 MB of English through the window, as a person does: the longest time the window's
 // event loop was held up, against the same window left idle for a second.
-void BM_SaveOneMegabyteKeepsTheWindowGoing(benchmark::State &state)
+void BM_WindowGoesOnWhileSavingOneMegabyte(benchmark::State &state)
 {
     QTemporaryDir folder;
     reader::Main window;
@@ -110,7 +110,7 @@ void BM_SaveOneMegabyteKeepsTheWindowGoing(benchmark::State &state)
     if (!saved)
         state.SkipWithError("the save did not succeed");
 }
-BENCHMARK(BM_SaveOneMegabyteKeepsTheWindowGoing)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_WindowGoesOnWhileSavingOneMegabyte)->Iterations(1)->Unit(benchmark::kSecond);
 
 // From a change of the typed word to the meaning standing in Text3; words alternate so each
 // assignment is a change.

@@ -189,15 +189,7 @@ void TextBox::Private::replace(qsizetype start, qsizetype end, const QString &te
     if (start < top)
         top = end <= top ? top + inserted - (end - start) : start;
     anchor = position = start + inserted;
-    desiredX = -1;
-    layoutChanged();
-    ensureCursorVisible();
-    restartBlinking();
-    q->updateMicroFocus();
-    Q_EMIT q->textChanged();
-    Q_EMIT q->cursorPositionChanged();
-    if (hadSelection)
-        Q_EMIT q->selectionChanged();
+    edited(hadSelection);
 }
 
 void TextBox::Private::insert(const QString &text, EditHistory::Kind kind)
@@ -239,6 +231,12 @@ void TextBox::Private::revert(const Edit &edit, bool undoing)
     content.replace(edit.position, gone.size(), back);
     anchor = undoing ? edit.position : edit.position + back.size();
     position = edit.position + back.size();
+    edited(hadSelection || hasSelection());
+}
+
+// After an edit: the view follows the cursor, and the box says what changed.
+void TextBox::Private::edited(bool selectionChanged)
+{
     desiredX = -1;
     layoutChanged();
     ensureCursorVisible();
@@ -246,7 +244,7 @@ void TextBox::Private::revert(const Edit &edit, bool undoing)
     q->updateMicroFocus();
     Q_EMIT q->textChanged();
     Q_EMIT q->cursorPositionChanged();
-    if (hadSelection || hasSelection())
+    if (selectionChanged)
         Q_EMIT q->selectionChanged();
 }
 

@@ -85,6 +85,7 @@ struct TextBox::Private
     void removeSelection(EditHistory::Kind kind = EditHistory::Kind::Other);
     void moveCursor(qsizetype anchor, qsizetype position);
     void revert(const Edit &edit, bool undoing);
+    void edited(bool selectionChanged);
     void restartBlinking();
 
     // Input (TextBoxInput.cpp).
