@@ -6,8 +6,8 @@
 #include <ProgramFolder.h>
 #include <QDir>
 #include <QFileInfo>
-#include <QPlainTextEdit>
 #include <Shell.h>
+#include <textbox/TextBox.h>
 
 namespace reader {
 
