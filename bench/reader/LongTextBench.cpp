@@ -5,7 +5,7 @@
 // Stop to silence at the sink within 20 ms; resident memory at most 3 times the text's UTF-16
 // size; the time to open a text in proportion to its length; Speak to first sound on 10 MB at
 // most 0.3 times the espeak-ng command line's on the same text and sink.
-#include "BenchSink.h"
+#include "AudioServer.h"
 #include "BenchTexts.h"
 #include "LoopGaps.h"
 #include "Main.h"
@@ -61,7 +61,7 @@ QString writeText(const QTemporaryDir &folder, benchmark::State &state, qsizetyp
 // The loaded, shown window, speaking English on a sink of the benchmark's own.
 struct Reader
 {
-    bool load(const BenchSink &sink)
+    bool load(const TestSink &sink)
     {
         if (!window.Load())
             return false;
@@ -103,7 +103,7 @@ void BM_OpenText(benchmark::State &state)
     QTemporaryDir folder;
     qsizetype length = 0;
     const QString path = writeText(folder, state, length);
-    const BenchSink sink;
+    const TestSink sink;
     Reader reader;
     if (!reader.load(sink))
         return state.SkipWithError("the window did not load");
@@ -139,7 +139,7 @@ void BM_SpeakText(benchmark::State &state)
     QTemporaryDir folder;
     qsizetype length = 0;
     const QString path = writeText(folder, state, length);
-    const BenchSink sink;
+    const TestSink sink;
     if (!sink.isLoaded())
         return state.SkipWithError("no audio server to load a sink on");
     MonitorTimeline monitor(sink.monitor());
@@ -188,7 +188,7 @@ void BM_EspeakFirstSound(benchmark::State &state)
     QTemporaryDir folder;
     qsizetype length = 0;
     const QString path = writeText(folder, state, length);
-    const BenchSink sink;
+    const TestSink sink;
     MonitorTimeline monitor(sink.monitor());
     if (!sink.isLoaded() || !monitor.waitUntilRecording())
         return state.SkipWithError("no sink to record");

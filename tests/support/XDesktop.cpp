@@ -85,10 +85,9 @@ std::optional<QPoint> dragAndRelease(QWidget &window, QPoint from, QPoint delta)
     const QPoint start = window.pos();
     MoveWatch moves;
     // The frame has seen the first step (and started the drag) before the pointer goes on; a
-    // window manager has taken the drag over.
-    if (!moveTo(from, { QStringLiteral("mousedown"), QStringLiteral("1") })
-        || !moveTo(from + QPoint(1, 1),
-            { QStringLiteral("mousemove"), QString::number(from.x() + 2), QString::number(from.y() + 2) })
+    // window manager has taken the drag over. One step only: the frame hands the drag to the
+    // window manager at its first move, so a second step could already go to the manager.
+    if (!moveTo(from, { QStringLiteral("mousedown"), QStringLiteral("1") }) || !moveTo(from + QPoint(2, 2))
         || !seen(moves, from + QPoint(2, 2)) || (underWindowManager() && !windowManagerRoundTrip(window))
         || !moveTo(from + delta, { QStringLiteral("mouseup"), QStringLiteral("1") }))
         return std::nullopt;
