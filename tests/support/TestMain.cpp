@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,6 +19,26 @@ public:
 private:
     QByteArray m_variable;
 };
+
+QByteArray xprop(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("xprop"), arguments);
+    process.waitForFinished();
+    return process.exitCode() == 0 ? process.readAllStandardOutput() : QByteArray();
+}
+
+// A window manager that has gone may leave its check window's id on the root window.
+bool windowManagerRunning()
+{
+    const QByteArray root = xprop({ QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK") });
+    const QByteArray marker = "window id # ";
+    const qsizetype at = root.indexOf(marker);
+    return at >= 0
+        && !xprop({ QStringLiteral("-id"), QString::fromLatin1(root.mid(at + marker.size()).trimmed()),
+                      QStringLiteral("_NET_WM_NAME") })
+                .isEmpty();
+}
 
 } // namespace
 
@@ -40,5 +61,12 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    // Without its window manager every test here would fail in a way its own output does not
+    // explain: say it once instead.
+    if (display == "wm" && !qEnvironmentVariableIsEmpty("SPEAKDESK_WM_DISPLAY") && !GTEST_FLAG_GET(list_tests)
+        && !windowManagerRunning()) {
+        fprintf(stderr, "no window manager runs on %s\n", qgetenv("DISPLAY").constData());
+        return 1;
+    }
     return RUN_ALL_TESTS();
 }
