@@ -5,14 +5,13 @@
 // It prints resident memory as it goes and fails when a cycle hangs or memory keeps growing.
 
 #include "AudioServer.h"
+#include "ResidentMemory.h"
 #include "SpVoice.h"
 #include "SpeechRecorder.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QRandomGenerator>
-#include <QTextStream>
 #include <cstdio>
 
 using namespace platform;
@@ -25,19 +24,6 @@ const QStringList Texts = {
     QStringLiteral("A"),
     QString(),
 };
-
-qint64 residentKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    QTextStream in(&status);
-    for (QString line = in.readLine(); !line.isNull(); line = in.readLine()) {
-        if (line.startsWith(QLatin1String("VmRSS:")))
-            return line.mid(6).simplified().section(QLatin1Char(' '), 0, 0).toLongLong();
-    }
-    return -1;
-}
 
 // Runs the event loop briefly so queued events are delivered while speech goes on.
 void deliverEvents(QRandomGenerator &random)
@@ -65,7 +51,7 @@ int run(const QStringList &args)
     long words = 0;
     QObject::connect(&voice, &SpVoice::Word, [&words] { ++words; });
 
-    qint64 settledKiB = 0;
+    double settledMiB = 0;
     for (int cycle = 1; cycle <= cycles; ++cycle) {
         const QString &text = Texts.at(random.bounded(Texts.size()));
         const quint32 purge = random.bounded(2) ? SVSFPurgeBeforeSpeak : SVSFDefault;
@@ -96,16 +82,15 @@ int run(const QStringList &args)
             }
         }
         if (cycle == 500)
-            settledKiB = residentKiB();
+            settledMiB = residentMiB();
         if (cycle % 500 == 0)
-            std::printf("cycle %d: %lld KiB resident, %ld word events\n", cycle,
-                static_cast<long long>(residentKiB()), words);
+            std::printf("cycle %d: %.0f MiB resident, %ld word events\n", cycle, residentMiB(), words);
     }
-    const qint64 lastKiB = residentKiB();
+    const double lastMiB = residentMiB();
     // Allocator caches settle in the first cycles; steady growth after that is a leak.
-    if (settledKiB > 0 && lastKiB > settledKiB + 64 * 1024) {
-        std::fprintf(stderr, "speech_load: resident memory grew from %lld to %lld KiB\n",
-            static_cast<long long>(settledKiB), static_cast<long long>(lastKiB));
+    if (settledMiB > 0 && lastMiB > settledMiB + 64) {
+        std::fprintf(
+            stderr, "speech_load: resident memory grew from %.0f to %.0f MiB\n", settledMiB, lastMiB);
         return 1;
     }
     std::printf("speech_load: %d cycles done\n", cycles);

@@ -65,7 +65,10 @@ TEST_F(ReaderDesktop, MinimizesRestoresAndClosesWithAltF4)
     ASSERT_TRUE(minimize.isValid());
     QTest::mouseClick(frame(), Qt::LeftButton, {}, minimize.center());
     ASSERT_TRUE(xdesktop::minimizedAndBack(*window));
-    EXPECT_TRUE(frame()->IsActive());
+    // Under a loaded window manager the window may lose the focus for a moment on its way back
+    // (Qt's X backend deactivates when the focus-in comes late); it ends active, and only then
+    // does Alt+F4 reach it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame()->IsActive(); }, 10000));
 
     if (xdesktop::onX())
         ASSERT_TRUE(xdesktop::xdotool({ "key", "alt+F4" }));
