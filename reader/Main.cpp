@@ -87,7 +87,7 @@ void Main::AppendLog(const QString &first, const QString &second)
 
 void Main::ButtonStates(bool speaking, bool paused)
 {
-    d->ButtonStates(speaking, paused);
+    d->control.ButtonStates(speaking, paused);
 }
 
 void Main::AddEvent(const QStringList &fields)
@@ -102,17 +102,17 @@ void Main::Highlight(long start, long length)
 
 quint32 Main::SpeakFlags() const
 {
-    return d->SpeakFlags;
+    return d->control.SpeakFlags();
 }
 
 bool Main::Speaking() const
 {
-    return d->Speaking;
+    return d->control.Speaking();
 }
 
 bool Main::Paused() const
 {
-    return d->Paused;
+    return d->control.Paused();
 }
 
 platform::SpVoice *Main::Voice() const

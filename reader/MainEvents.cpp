@@ -100,7 +100,7 @@ void Main::Private::Voice_StartStream(long streamNumber, const QVariant &streamP
 {
     AddEvent({ QStringLiteral("StartStream"), field("StreamNum=", streamNumber),
         field("StreamPos=", streamPosition) });
-    ButtonStates(true, Paused);
+    control.StreamStarted();
 }
 
 void Main::Private::Voice_EndStream(long streamNumber, const QVariant &streamPosition)
@@ -109,18 +109,17 @@ void Main::Private::Voice_EndStream(long streamNumber, const QVariant &streamPos
         field("StreamPos=", streamPosition) });
     Highlight(0, long(Maintxt->textLength()));
     // The stream has been heard to its end, so a pause handled meanwhile (its end was already on
-    // its way) holds back nothing but every later Speak, with Pause and Stop disabled: the voice
-    // is resumed, as Stop would.
-    bool paused = Paused;
-    if (paused) {
+    // its way) is taken back.
+    bool resumed = false;
+    if (control.EndResumes()) {
         try {
             Voice->Resume();
-            paused = false;
+            resumed = true;
         } catch (const platform::SpError &error) {
             log->AppendLog(QStringLiteral("Speak Error: "), error.description());
         }
     }
-    ButtonStates(false, paused);
+    control.StreamEnded(resumed);
 }
 
 void Main::Private::Voice_VoiceChange(

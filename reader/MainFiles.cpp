@@ -117,9 +117,7 @@ void Main::Private::showFailure(const QString &headline, const QString &reason)
 void Main::Private::menuFileSaveToWave_Click()
 {
     // A paused voice holds back all later speech, so waiting for the file would never end.
-    if (Paused) {
-        const QString reason
-            = QStringLiteral("The speech is paused; resume or stop it before saving to a file.");
+    if (const QString reason = control.SaveRefusal(); !reason.isEmpty()) {
         log->AppendLog(QStringLiteral("Save to Wave file Error: "), reason);
         showFailure(QStringLiteral("朗读已暂停，无法保存为声音文件：请先继续或停止朗读。"), reason);
         return;
@@ -140,9 +138,9 @@ void Main::Private::menuFileSaveToWave_Click()
         onFile = true;
         log->AppendLog(QStringLiteral("Save to .wav file"), {});
         const QString text = Maintxt->toPlainText();
-        const long saving = Voice->Speak(text, SpeakFlags);
+        const long saving = Voice->Speak(text, control.SpeakFlags());
         // The window goes on painting while the speech is written, and shows how far it is.
-        SaveProgress progress(q, SpeakFlags & platform::SVSFIsFilename ? 0 : text.size());
+        SaveProgress progress(q, control.SpeakFlags() & platform::SVSFIsFilename ? 0 : text.size());
         const QObject listener;
         connect(Voice.get(), &platform::SpVoice::Word, &listener,
             [&progress, saving](long stream, const QVariant &, long at, long length) {
@@ -154,7 +152,7 @@ void Main::Private::menuFileSaveToWave_Click()
         // stream raises no end, so the buttons go idle here.
         if (cancelled) {
             Voice->Speak(QString(), platform::SVSFPurgeBeforeSpeak);
-            ButtonStates(false, false);
+            control.Stopped();
         }
         onFile = false;
         returnToDevice(previous);

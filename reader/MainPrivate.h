@@ -4,6 +4,7 @@
 #include "FormGeometry.h"
 #include "Main.h"
 #include "SpVoice.h"
+#include "SpeechControl.h"
 #include "TextFileLoader.h"
 
 #include <DispatchObject.h>
@@ -42,9 +43,8 @@ struct Main::Private
     FormGeometry form;
 
     std::unique_ptr<platform::SpVoice> Voice;
-    quint32 SpeakFlags = 0;
-    bool Speaking = false;
-    bool Paused = false;
+    // The flags, Speaking, Paused and what the speech buttons show.
+    SpeechControl control { [this](const SpeechControl::Buttons &buttons) { showButtons(buttons); } };
     // The output list raises Change more than once per selection; an output is applied once.
     int appliedOutputIndex = -1;
     // 1 while the translation panel is out of sight, 0 while it is shown.
@@ -111,7 +111,7 @@ struct Main::Private
     void failedLink(const QString &logPrefix, const QString &headline, const QString &reason);
 
     // Speech controls.
-    void ButtonStates(bool speaking, bool paused);
+    void showButtons(const SpeechControl::Buttons &buttons);
     void FillFormatList();
     void AddFormat(const QString &name, int value);
     void SpeakBtn_Click();
@@ -123,8 +123,6 @@ struct Main::Private
     void FormatCB_Click();
     void AudioOutputCB_Change();
     bool SelectAudioOutput();
-    void setFlag(bool checked, quint32 bit);
-    void chkSpFlagIsXML_Click(bool checked);
 
     // Text and wave files.
     QString GetDirectory() const;

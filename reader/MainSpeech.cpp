@@ -1,7 +1,6 @@
 #include "AudioFormats.h"
 #include "MainPrivate.h"
 #include "SpVoice.h"
-#include "SpeakFlags.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,10 +18,9 @@ using platform::SpError;
 
 namespace {
 
-const QString PauseCaption = QStringLiteral("暂停朗读");
-const QString ResumeCaption = QStringLiteral("继续朗读");
 const QString NoAudioOutput = QStringLiteral("No audio ouput object available");
-constexpr quint32 StartFlags = platform::SVSFlagsAsync | platform::SVSFPurgeBeforeSpeak | platform::SVSFIsXML;
+static_assert(SpeechControl::StartFlags
+    == (platform::SVSFlagsAsync | platform::SVSFPurgeBeforeSpeak | platform::SVSFIsXML));
 
 // A selection made by the program runs the list's handling as the user's would; an index the
 // list does not have fails like the list's own property.
@@ -62,8 +60,8 @@ void Main::Private::connectControls()
         { chkSpFlagNLPSpeakPunc, platform::SVSFNLPSpeakPunc },
     };
     for (const auto &[box, bit] : flagBoxes)
-        connect(box, &QCheckBox::toggled, q, [this, bit](bool checked) { setFlag(checked, bit); });
-    connect(chkSpFlagIsXML, &QCheckBox::toggled, q, [this](bool checked) { chkSpFlagIsXML_Click(checked); });
+        connect(box, &QCheckBox::toggled, q, [this, bit](bool checked) { control.setFlag(checked, bit); });
+    connect(chkSpFlagIsXML, &QCheckBox::toggled, q, [this](bool checked) { control.setMarkup(checked); });
 }
 
 void Main::Private::loadSpeech()
@@ -97,22 +95,20 @@ void Main::Private::loadSpeech()
     }
     AudioOutputCB->setListIndex(0);
 
-    SpeakFlags = StartFlags;
+    control.setSpeakFlags(SpeechControl::StartFlags);
     chkSpFlagAync->setChecked(true);
     chkSpFlagPurgeBeforeSpeak->setChecked(true);
     chkSpFlagIsXML->setChecked(true);
 
-    ButtonStates(false, false);
+    control.ButtonStates(false, false);
 }
 
-void Main::Private::ButtonStates(bool speaking, bool paused)
+void Main::Private::showButtons(const SpeechControl::Buttons &buttons)
 {
-    SpeakBtn->setEnabled(true);
-    StopBtn->setEnabled(speaking);
-    PauseBtn->setEnabled(speaking);
-    PauseBtn->setCaption(paused ? ResumeCaption : PauseCaption);
-    Speaking = speaking;
-    Paused = paused;
+    SpeakBtn->setEnabled(buttons.speak);
+    StopBtn->setEnabled(buttons.stop);
+    PauseBtn->setEnabled(buttons.pause);
+    PauseBtn->setCaption(buttons.pauseCaption);
 }
 
 void Main::Private::FillFormatList()
@@ -133,20 +129,14 @@ void Main::Private::AddFormat(const QString &name, int value)
 void Main::Private::SpeakBtn_Click()
 {
     Maintxt->setFocus();
-    SpeakBtn->setEnabled(false);
+    const QString text = Maintxt->toPlainText();
+    if (control.SpeakClicked(text.isEmpty()) != SpeechControl::SpeakAction::Speak)
+        return;
     try {
-        const QString text = Maintxt->toPlainText();
-        if (text.isEmpty()) {
-            SpeakBtn->setEnabled(true);
-            return;
-        }
-        // While paused the engine would only queue the text behind the paused speech.
-        if (!(Paused && Speaking))
-            Voice->Speak(text, SpeakFlags);
-        SpeakBtn->setEnabled(false);
+        Voice->Speak(text, control.SpeakFlags());
     } catch (const SpError &error) {
         log->AppendLog(QStringLiteral("Speak Error: "), error.description());
-        ButtonStates(false, Paused);
+        control.SpeakFailed();
         showFailure(QStringLiteral("无法朗读。"), error.description());
     }
 }
@@ -156,9 +146,9 @@ void Main::Private::StopBtn_Click()
     try {
         log->AppendLog(QStringLiteral("Stop"), {});
         Voice->Speak(QString(), platform::SVSFPurgeBeforeSpeak);
-        if (Paused)
+        if (control.StopResumes())
             Voice->Resume();
-        ButtonStates(false, false);
+        control.Stopped();
     } catch (const SpError &error) {
         log->AppendLog(QStringLiteral("Speak Error: "), error.description());
     }
@@ -166,17 +156,16 @@ void Main::Private::StopBtn_Click()
 
 void Main::Private::PauseBtn_Click()
 {
-    const QString caption = PauseBtn->Caption();
+    const SpeechControl::PauseAction action = control.PauseClicked();
     try {
-        if (caption == PauseCaption) {
+        if (action == SpeechControl::PauseAction::Pause) {
             log->AppendLog(QStringLiteral("Pause"), {});
             Voice->Pause();
-            ButtonStates(Speaking, true);
-        } else if (caption == ResumeCaption) {
+        } else {
             log->AppendLog(QStringLiteral("Resume"), {});
             Voice->Resume();
-            ButtonStates(Speaking, false);
         }
+        control.PauseDone(action);
     } catch (const SpError &error) {
         // The voice kept its state, so the buttons keep theirs.
         log->AppendLog(QStringLiteral("Speak Error: "), error.description());
@@ -245,16 +234,6 @@ bool Main::Private::SelectAudioOutput()
     }
     FormatCB_Click();
     return true;
-}
-
-void Main::Private::setFlag(bool checked, quint32 bit)
-{
-    SpeakFlags = SetBits(checked ? 1 : 0, SpeakFlags, bit);
-}
-
-void Main::Private::chkSpFlagIsXML_Click(bool checked)
-{
-    SpeakFlags = SetMarkupBits(checked, SpeakFlags);
 }
 
 } // namespace reader
