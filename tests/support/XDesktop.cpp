@@ -38,6 +38,14 @@ bool xdotool(const QStringList &arguments)
     return run(QStringLiteral("xdotool"), arguments);
 }
 
+std::optional<QString> xdotoolOutput(const QStringList &arguments)
+{
+    QByteArray output;
+    if (!run(QStringLiteral("xdotool"), arguments, &output))
+        return std::nullopt;
+    return QString::fromUtf8(output);
+}
+
 bool wmctrl(const QStringList &arguments)
 {
     return run(QStringLiteral("wmctrl"), arguments);

@@ -16,6 +16,8 @@ bool underWindowManager();
 
 // Runs xdotool (or wmctrl) with the arguments; true when it succeeded.
 bool xdotool(const QStringList &arguments);
+// What xdotool printed, or nothing when it failed (a search that finds nothing fails).
+std::optional<QString> xdotoolOutput(const QStringList &arguments);
 bool wmctrl(const QStringList &arguments);
 // A window's id as the tools take it.
 QString windowId(const QWidget &window);

@@ -1,0 +1,423 @@
+// The product as a person uses it: the built Read and Update in a program folder of the test's
+// own, on the X display with the window manager, a PulseAudio server of the test's own and a
+// loopback update server. Clicks and keys come from xdotool; what the programs show is read
+// from the screen's pixels and what they play from the sink's monitor.
+
+#include "AudioServer.h"
+#include "LoopbackServer.h"
+#include "TestCertificates.h"
+#include "WaveFile.h"
+#include "XDesktop.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPalette>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <signal.h>
+
+using xdesktop::xdotool;
+using xdesktop::xdotoolOutput;
+
+namespace {
+
+constexpr int Patience = 60000;
+
+// The text box's client height at the form's size: the frame adds its title bar above it.
+constexpr int FormHeight = 548;
+
+const QString Text = QStringLiteral(
+    "Every word of this text is read aloud, one after another, and the reader selects each word "
+    "while it is spoken. The sentences go on for a while, so that a person has the time to pause "
+    "the speech, to listen to the silence, and to resume it again before the end. Then the speech "
+    "is stopped, and the same text is written to a wave file through the save dialog.");
+
+bool waitUntil(const std::function<bool()> &condition, int ms = Patience)
+{
+    return QTest::qWaitFor(condition, ms);
+}
+
+// The visible windows that meet every condition of a search, last mapped last.
+QStringList windows(const QStringList &search)
+{
+    const std::optional<QString> found = xdotoolOutput(
+        QStringList { QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible") }
+        + search);
+    return found ? found->split(QLatin1Char('\n'), Qt::SkipEmptyParts) : QStringList {};
+}
+
+QString waitForWindow(const QStringList &search)
+{
+    QString id;
+    waitUntil([&] {
+        const QStringList found = windows(search);
+        id = found.isEmpty() ? QString() : found.last();
+        return !id.isEmpty();
+    });
+    return id;
+}
+
+QSize windowSize(const QString &id)
+{
+    const QString shell
+        = xdotoolOutput({ QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id })
+              .value_or(QString());
+    QSize size;
+    for (const QString &line : shell.split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String("WIDTH=")))
+            size.setWidth(line.mid(6).toInt());
+        if (line.startsWith(QLatin1String("HEIGHT=")))
+            size.setHeight(line.mid(7).toInt());
+    }
+    return size;
+}
+
+// A point of the window, as xdotool takes it.
+QStringList at(const QString &window, QPoint point)
+{
+    return { QStringLiteral("mousemove"), QStringLiteral("--window"), window, QString::number(point.x()),
+        QString::number(point.y()) };
+}
+
+bool click(const QString &window, QPoint point)
+{
+    return xdotool(at(window, point) + QStringList { QStringLiteral("click"), QStringLiteral("1") });
+}
+
+// The pointer rests on the title bar's caption, where nothing lights up under it.
+bool pointerAway(const QString &window)
+{
+    return xdotool(at(window, { 200, 8 }));
+}
+
+bool keys(const QStringList &names)
+{
+    return xdotool(QStringList { QStringLiteral("key"), QStringLiteral("--clearmodifiers") } + names);
+}
+
+bool type(const QString &text)
+{
+    return xdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("15"), text });
+}
+
+// Activates a window as a task bar would (the window manager may have done so already), and
+// returns once it is the active one.
+bool activate(const QString &window)
+{
+    const auto active = [&] {
+        return xdotoolOutput({ QStringLiteral("getactivewindow") }).value_or(QString()).trimmed() == window;
+    };
+    if (!active())
+        xdotool({ QStringLiteral("windowactivate"), window });
+    return waitUntil(active);
+}
+
+// What the screen shows of a part of the window.
+QImage grab(const QString &window, const QRect &part)
+{
+    return QGuiApplication::primaryScreen()
+        ->grabWindow(window.toULongLong(), part.x(), part.y(), part.width(), part.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+QRgb pixel(const QString &window, QPoint point)
+{
+    return grab(window, QRect(point, QSize(1, 1))).pixel(0, 0);
+}
+
+// The part of the text box drawn in the selection's colour; empty without a selection.
+QRect selectionIn(const QImage &image)
+{
+    const QRgb highlight = QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight).rgb();
+    QRect found;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == highlight)
+                found |= QRect(x, y, 1, 1);
+    return found;
+}
+
+// Pixels of black text: none in a disabled button's grey caption or in the skinned borders.
+int darkPixels(const QImage &image)
+{
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            dark += qGray(image.pixel(x, y)) < 64;
+    return dark;
+}
+
+// A text field shows the focus by a blue frame; without it the frame is grey.
+bool showsFocus(const QImage &frame)
+{
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x)
+            if (qBlue(frame.pixel(x, y)) - qRed(frame.pixel(x, y)) > 60)
+                return true;
+    return false;
+}
+
+// A second of silence in 16-bit samples: the speech has pauses between its sentences, but none
+// this long.
+bool holdsSilentSecond(const QByteArray &samples)
+{
+    const auto *values = reinterpret_cast<const qint16 *>(samples.constData());
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < samples.size() / 2; ++i) {
+        run = std::abs(values[i]) < 64 ? run + 1 : 0;
+        if (run >= MonitorRecording::SampleRate)
+            return true;
+    }
+    return false;
+}
+
+// True once the process has ended (or is a zombie no one has collected yet).
+bool ended(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray fields = stat.readAll();
+    return fields.mid(fields.lastIndexOf(')') + 2, 1) == "Z";
+}
+
+bool copyProgram(const QString &name, const QDir &to)
+{
+    return QFile::copy(QStringLiteral(PROGRAM_FOLDER "/") + name, to.filePath(name));
+}
+
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+// Ends the updater the reader started when a step failed before its window was closed.
+struct UpdaterProcess
+{
+    qint64 pid = 0;
+    ~UpdaterProcess()
+    {
+        if (pid > 0)
+            ::kill(pid_t(pid), SIGKILL);
+    }
+};
+
+} // namespace
+
+TEST(ReadAloud, APersonSpeaksPausesTranslatesSavesRestylesAndChecksForUpdates)
+{
+    if (!xdesktop::underWindowManager())
+        GTEST_SKIP() << "runs on the window manager's display of scripts/test";
+    ASSERT_TRUE(PrivateAudioServer::isInstalled() && MonitorRecording::isInstalled());
+
+    // The programs' own folder, with the updater's settings naming the loopback server.
+    QTemporaryDir folder;
+    const QDir program(folder.path());
+    for (const char *name : { "Read", "Update", "Wordvault.ocx", "wvd.dat", "Run.bat" })
+        ASSERT_TRUE(copyProgram(QLatin1String(name), program)) << name;
+    TestCertificates certificates;
+    ASSERT_TRUE(certificates.made);
+    LoopbackServer updates;
+    ASSERT_TRUE(updates.started());
+    updates.put(QStringLiteral("update/read.asp"), "no update");
+    ASSERT_TRUE(QFile::copy(certificates.maker.certificate, program.filePath(QStringLiteral("maker.pem"))));
+    ASSERT_TRUE(writeFile(program.filePath(QStringLiteral("Update.ini")),
+        "[Update]\nServer=" + updates.url({}).toUtf8() + "\nCertificate=maker.pem\n"));
+
+    PrivateAudioServer audio({ QStringLiteral("Speakers of the test") });
+    ASSERT_TRUE(audio.waitUntilListening());
+    const UsingServer usingAudio(audio);
+    MonitorRecording sound(QStringLiteral("sink0.monitor"));
+    ASSERT_TRUE(sound.waitUntilRecording());
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("SPEAKDESK_COMPONENT_REGISTRY"), program.filePath("components.json"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), program.filePath(QStringLiteral("config")));
+    environment.remove(QStringLiteral("SPEAKDESK_UPDATE_SETTINGS"));
+    QProcess read;
+    read.setProcessEnvironment(environment);
+    read.setProcessChannelMode(QProcess::ForwardedChannels);
+    read.setWorkingDirectory(folder.path());
+    read.start(program.filePath(QStringLiteral("Read")), {});
+    ASSERT_TRUE(read.waitForStarted());
+
+    // 1. The reader's window, with the form below its title bar.
+    const QString reader = waitForWindow({ QStringLiteral("--pid"), QString::number(read.processId()),
+        QStringLiteral("--name"), QStringLiteral("VocalioVar2.1") });
+    ASSERT_FALSE(reader.isEmpty()) << "Read shows its window";
+    const int top = windowSize(reader).height() - FormHeight;
+    const QRect textBox(16, top + 56, 455, 337);
+    const QPoint speak(552, top + 80), pause(552, top + 128), stop(552, top + 176), save(552, top + 320),
+        translation(552, top + 368);
+    const QRect pauseButton(504, top + 112, 97, 33), stopButton(504, top + 160, 97, 33);
+    ASSERT_TRUE(waitUntil([&] { return darkPixels(grab(reader, QRect(504, top + 64, 97, 33))) > 20; }))
+        << "开始朗读 painted";
+
+    // 2. English text typed in place of the greeting, then Speak: the sink plays it.
+    ASSERT_TRUE(click(reader, textBox.center()));
+    ASSERT_TRUE(keys({ QStringLiteral("ctrl+a") }));
+    ASSERT_TRUE(type(Text));
+    ASSERT_TRUE(click(reader, speak));
+    ASSERT_TRUE(pointerAway(reader));
+    ASSERT_TRUE(sound.waitForSound(0.5, Patience)) << "the speech is heard";
+
+    // 3. The selection goes from word to word, in reading order.
+    QList<QRect> words;
+    ASSERT_TRUE(waitUntil([&] {
+        const QRect word = selectionIn(grab(reader, textBox));
+        if (!word.isEmpty() && word.height() < 30 && word.width() < 150
+            && (words.isEmpty() || words.last() != word))
+            words.append(word);
+        return words.size() >= 4;
+    })) << words.size()
+        << " words seen";
+    for (qsizetype i = 1; i < words.size(); ++i)
+        EXPECT_TRUE(words[i].top() > words[i - 1].top()
+            || (words[i].top() == words[i - 1].top() && words[i].left() > words[i - 1].left()))
+            << "word " << i;
+
+    // 4. Pause: the button offers to resume, and a second of silence follows.
+    ASSERT_TRUE(pointerAway(reader));
+    const QImage speakingPause = grab(reader, pauseButton);
+    const double pausedAt = sound.length();
+    ASSERT_TRUE(click(reader, pause));
+    ASSERT_TRUE(pointerAway(reader));
+    ASSERT_TRUE(waitUntil([&] {
+        return grab(reader, pauseButton) != speakingPause && holdsSilentSecond(sound.samplesFrom(pausedAt));
+    })) << "继续朗读, and a second of silence";
+    const QRect pausedWord = selectionIn(grab(reader, textBox));
+    EXPECT_FALSE(pausedWord.isEmpty());
+
+    // 5. Resume: the sound and the selection go on.
+    const double resumedAt = sound.length();
+    ASSERT_TRUE(click(reader, pause));
+    ASSERT_TRUE(pointerAway(reader));
+    ASSERT_TRUE(sound.waitForSound(0.3, Patience, resumedAt)) << "the speech goes on after Resume";
+    ASSERT_TRUE(waitUntil([&] {
+        const QRect word = selectionIn(grab(reader, textBox));
+        return !word.isEmpty() && word != pausedWord;
+    })) << "the selection moves on";
+    EXPECT_TRUE(waitUntil([&] { return grab(reader, pauseButton) == speakingPause; })) << "暂停朗读 again";
+
+    // 6. Stop: silence, and Pause and Stop are disabled again.
+    const double stoppedAt = sound.length();
+    ASSERT_TRUE(click(reader, stop));
+    ASSERT_TRUE(pointerAway(reader));
+    ASSERT_TRUE(waitUntil([&] { return holdsSilentSecond(sound.samplesFrom(stoppedAt)); }));
+    EXPECT_TRUE(waitUntil([&] {
+        return darkPixels(grab(reader, pauseButton)) == 0 && darkPixels(grab(reader, stopButton)) == 0;
+    })) << "Pause and Stop greyed";
+
+    // 7. The translation panel slides out; a word it lacks shows 无, a word it has its meaning.
+    ASSERT_TRUE(click(reader, translation));
+    ASSERT_TRUE(pointerAway(reader));
+    ASSERT_TRUE(waitUntil([&] { return windowSize(reader).width() == 1033; })) << windowSize(reader).width();
+    const QPoint wordBox(876, top + 68);
+    const QRect meaning(634, top + 122, 360, 269);
+    const QRect wordFrame(770, top + 56, 200, 2);
+    ASSERT_TRUE(pointerAway(reader));
+    // The word box shows the focus while the word is typed; once a click into the meaning box
+    // has taken it away, every key before has been handled and the meaning painted.
+    const auto lookUp = [&](const QString &word) {
+        EXPECT_TRUE(click(reader, wordBox));
+        EXPECT_TRUE(waitUntil([&] { return showsFocus(grab(reader, wordFrame)); }));
+        EXPECT_TRUE(keys({ QStringLiteral("ctrl+a"), QStringLiteral("BackSpace") }));
+        EXPECT_TRUE(type(word));
+        EXPECT_TRUE(click(reader, meaning.center() + QPoint(0, 100)));
+        EXPECT_TRUE(waitUntil([&] { return !showsFocus(grab(reader, wordFrame)); }));
+        return darkPixels(grab(reader, meaning));
+    };
+    const int missing = lookUp(QStringLiteral("zzqxv"));
+    const int found = lookUp(QStringLiteral("hello"));
+    EXPECT_GT(missing, 0) << "无";
+    EXPECT_GT(found, 2 * missing) << "the meaning of hello";
+
+    // 8. Save to a wave file through the dialog: a person types its path and presses Enter.
+    const QString wave = program.filePath(QStringLiteral("speech.wav"));
+    ASSERT_TRUE(click(reader, save));
+    ASSERT_TRUE(pointerAway(reader)) << "no tooltip of the button";
+    const QString dialog = waitForWindow({ QStringLiteral("--pid"), QString::number(read.processId()),
+        QStringLiteral("--name"), QStringLiteral("保存文件") });
+    ASSERT_FALSE(dialog.isEmpty()) << "the save dialog";
+    ASSERT_TRUE(activate(dialog));
+    ASSERT_TRUE(type(wave));
+    ASSERT_TRUE(keys({ QStringLiteral("Return") }));
+    const QString saved = waitForWindow({ QStringLiteral("--pid"), QString::number(read.processId()),
+        QStringLiteral("--name"), QStringLiteral("^提示$") });
+    ASSERT_FALSE(saved.isEmpty()) << "文件保存成功!";
+    const WaveFile written = WaveFile::read(wave);
+    EXPECT_TRUE(written.riff);
+    EXPECT_EQ(written.formatTag, 1);
+    EXPECT_EQ(written.channels, 1);
+    EXPECT_EQ(written.sampleRate, 22050);
+    EXPECT_EQ(written.bits, 16);
+    EXPECT_GT(written.frames, 22050 * 5) << "the whole text, spoken for many seconds";
+    EXPECT_GT(written.peak, 0.1);
+    ASSERT_TRUE(activate(saved));
+    ASSERT_TRUE(keys({ QStringLiteral("Return") }));
+    ASSERT_TRUE(waitUntil([&] {
+        return !windows({ QStringLiteral("--name"), QStringLiteral("^提示$") }).contains(saved);
+    }));
+
+    // 9. 风格3, then 棕色: the title bar takes the style's bands in the theme's colours. Each list
+    // opens from its drop button (from the window's bottom edge) and takes Down and Return.
+    const auto choose = [&](QPoint fromBottom, int downs) {
+        const QStringList mine { QStringLiteral("--pid"), QString::number(read.processId()) };
+        const qsizetype before = windows(mine).size();
+        const int height = windowSize(reader).height();
+        EXPECT_TRUE(click(reader, { fromBottom.x(), height - fromBottom.y() }));
+        EXPECT_TRUE(waitUntil([&] { return windows(mine).size() > before; })) << "the list opens";
+        QStringList names(downs, QStringLiteral("Down"));
+        EXPECT_TRUE(keys(names << QStringLiteral("Return")));
+    };
+    // Rows 0, 3, 8 and 25 of the bar, right of the caption.
+    const auto bands = [&] {
+        QList<QRgb> rows;
+        for (const int row : { 0, 3, 8, 25 })
+            rows.append(pixel(reader, { 420, row }) & 0xFFFFFF);
+        return rows;
+    };
+    choose({ 438, 93 }, 2);
+    const QList<QRgb> style3Blue { 0xB5D0EA, 0x78A6CD, 0x13619C, 0x13619C };
+    EXPECT_TRUE(waitUntil([&] { return bands() == style3Blue; })) << "风格3 in 蓝色";
+    choose({ 590, 92 }, 4);
+    const QList<QRgb> style3Brown { 0xE3D18A, 0xBAA562, 0x755B1E, 0x755B1E };
+    EXPECT_TRUE(waitUntil([&] { return bands() == style3Brown; })) << "风格3 in 棕色";
+
+    // 10. 检查更新 starts Update, whose check asks the loopback server.
+    UpdaterProcess updater;
+    const QSize readerSize = windowSize(reader);
+    ASSERT_TRUE(click(reader, { 392, readerSize.height() - 18 }));
+    const QString update = waitForWindow({ QStringLiteral("--name"), QStringLiteral("在线更新") });
+    ASSERT_FALSE(update.isEmpty()) << "Update appears";
+    updater.pid = xdotoolOutput({ QStringLiteral("getwindowpid"), update }).value_or(QString()).toLongLong();
+    ASSERT_GT(updater.pid, 0);
+    const int updateTop = windowSize(update).height() - 210;
+    ASSERT_TRUE(click(update, { 92, updateTop + 152 }));
+    const QString answer = waitForWindow({ QStringLiteral("--pid"), QString::number(updater.pid),
+        QStringLiteral("--name"), QStringLiteral("^提示$") });
+    ASSERT_FALSE(answer.isEmpty()) << "对不起，暂时还没有更新！";
+    EXPECT_EQ(updates.requests(QStringLiteral("update/read.asp")), 1);
+    ASSERT_TRUE(activate(answer));
+    ASSERT_TRUE(keys({ QStringLiteral("Return") }));
+    ASSERT_TRUE(waitUntil([&] {
+        return windows({ QStringLiteral("--name"), QStringLiteral("^提示$") }).isEmpty();
+    }));
+    ASSERT_TRUE(click(update, { 268, updateTop + 152 })) << "退出";
+    ASSERT_TRUE(waitUntil([&] { return ended(updater.pid); })) << "Update ends";
+    updater.pid = 0;
+
+    // 11. The reader closes like any window and ends cleanly.
+    ASSERT_TRUE(xdesktop::wmctrl({ QStringLiteral("-i"), QStringLiteral("-c"), reader }));
+    ASSERT_TRUE(read.waitForFinished(Patience));
+    EXPECT_EQ(read.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(read.exitCode(), 0);
+}
