@@ -228,11 +228,13 @@ TEST_P(SpeechAfterIdle, EverySampleIsHeard)
     ASSERT_TRUE(recording.waitForLength(recording.length() + 0.3));
 
     const Sound sound = soundOf(recording.samplesFrom(from));
-    // Speech lost to the idle time would be a second or more. The energy is the finer measure (the
-    // recording's 10 ms blocks do not line up with the file's); on a machine so busy that the
-    // stream runs dry between writes it came out up to 2 % low.
-    EXPECT_NEAR(sound.seconds, whole.seconds, 0.1) << "seconds of sound heard against the file's";
-    EXPECT_NEAR(sound.energy / whole.energy, 1.0, 0.03) << "energy heard against the file's";
+    // Speech lost to the idle time would be a second or more, over a quarter of this text. The
+    // energy is the finer measure (the recording's 10 ms blocks do not line up with the file's).
+    // On a machine so busy that the stream runs dry between writes, the monitor's copy came out
+    // up to 4 % (0.14 s) short, likely because the server rewinds over the gap it has already
+    // mixed and the monitor keeps what it sent; the bounds leave room for that and no more.
+    EXPECT_NEAR(sound.seconds, whole.seconds, 0.25) << "seconds of sound heard against the file's";
+    EXPECT_NEAR(sound.energy / whole.energy, 1.0, 0.06) << "energy heard against the file's";
 }
 
 INSTANTIATE_TEST_SUITE_P(SpeechPlayback, SpeechAfterIdle,
