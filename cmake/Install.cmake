@@ -12,7 +12,7 @@ if(CMAKE_INSTALL_PREFIX MATCHES "[\"`$\\]")
 endif()
 ]])
 install(TARGETS Read Update RUNTIME DESTINATION "${folder}")
-install(TARGETS Wordvault LIBRARY DESTINATION "${folder}")
+install(TARGETS Wordvault platform-document-readers LIBRARY DESTINATION "${folder}")
 install(FILES "${CMAKE_BINARY_DIR}/bin/wvd.dat" DESTINATION "${folder}")
 install(PROGRAMS "${CMAKE_BINARY_DIR}/bin/Run.bat" DESTINATION "${folder}")
 

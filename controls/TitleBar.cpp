@@ -283,7 +283,10 @@ void paintBand(QPainter &dc, const TitleBarScene &s, int x, int width, bool outl
 
 void DrawTitleBarInitial(QImage &picture, const TitleBarScene &s)
 {
-    picture = QImage(QSize(std::max(s.width, 1), std::max(s.height, 1)) * s.pixelRatio, QImage::Format_RGB32);
+    const QSize pixels = QSize(std::max(s.width, 1), std::max(s.height, 1)) * s.pixelRatio;
+    // A picture of the right size is drawn over: its memory is kept.
+    if (picture.size() != pixels || picture.format() != QImage::Format_RGB32)
+        picture = QImage(pixels, QImage::Format_RGB32);
     picture.setDevicePixelRatio(s.pixelRatio);
     picture.fill(platform::toQColor(s.background));
     QPainter dc(&picture);

@@ -38,8 +38,12 @@ void TitleBarPainter::clear(Colour background)
 {
     const qreal ratio = pixelRatio();
     const QSize size(std::max(m_surface.width(), 1), std::max(m_surface.height(), 1));
-    m_canvas = QImage(size * ratio, QImage::Format_RGB32);
-    m_canvas.setDevicePixelRatio(ratio);
+    // The canvas is redrawn on every style, colour and size change: keeping its memory spares
+    // the system a fresh megabyte of pages each time.
+    if (m_canvas.size() != size * ratio || m_canvas.devicePixelRatio() != ratio) {
+        m_canvas = QImage(size * ratio, QImage::Format_RGB32);
+        m_canvas.setDevicePixelRatio(ratio);
+    }
     m_canvas.fill(platform::toQColor(background));
     QPainter dc(&m_canvas);
     dc.drawImage(0, 0, m_picture);

@@ -156,7 +156,7 @@ void Main::Private::menuFileSaveToWave_Click()
         }
         onFile = false;
         returnToDevice(previous);
-        stream->Close();
+        progress.runBeside([&stream] { stream->Close(); });
     } catch (const SpError &error) {
         log->AppendLog(QStringLiteral("Save to Wave file Error: "), error.description());
         if (onFile)

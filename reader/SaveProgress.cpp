@@ -4,7 +4,10 @@
 #include <QEventLoop>
 #include <QProgressDialog>
 #include <QTimer>
+#include <atomic>
 #include <cmath>
+#include <exception>
+#include <thread>
 
 namespace reader {
 
@@ -81,20 +84,45 @@ void SaveProgress::refresh()
     m_dialog->setLabelText(describe(share, m_elapsed.elapsed()));
 }
 
+void SaveProgress::runEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents
+        | (m_dialog ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents));
+    if (!m_dialog && m_elapsed.elapsed() >= DialogDelayMs)
+        showDialog();
+    else if (m_dialog && m_sinceRefresh.elapsed() >= RefreshMs)
+        refresh();
+}
+
 bool SaveProgress::waitUntil(const std::function<bool()> &done)
 {
     // The timer wakes the loop to look at the speech and the clock.
     QTimer tick;
     tick.start(TickMs);
-    while (!done() && !m_cancelled) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents
-            | (m_dialog ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents));
-        if (!m_dialog && m_elapsed.elapsed() >= DialogDelayMs)
-            showDialog();
-        else if (m_dialog && m_sinceRefresh.elapsed() >= RefreshMs)
-            refresh();
-    }
+    while (!done() && !m_cancelled)
+        runEvents();
     return m_cancelled;
+}
+
+void SaveProgress::runBeside(const std::function<void()> &work)
+{
+    std::atomic<bool> finished = false;
+    std::exception_ptr failure;
+    std::thread worker([&] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        finished = true;
+    });
+    QTimer tick;
+    tick.start(TickMs);
+    while (!finished)
+        runEvents();
+    worker.join();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 } // namespace reader

@@ -25,6 +25,9 @@ public:
     void written(qsizetype position);
     // Runs the window's events until done() is true or the user cancels; true when cancelled.
     bool waitUntil(const std::function<bool()> &done);
+    // Runs work on another thread while the window's events run, and passes on what it throws.
+    // Closing a large file can take longer than the window may stand still.
+    void runBeside(const std::function<void()> &work);
 
     // "已写入 37%，还需约 1 分 20 秒" for a share (0..1) written after elapsed milliseconds.
     static QString describe(double share, qint64 elapsedMs);
@@ -32,6 +35,7 @@ public:
 private:
     void showDialog();
     void refresh();
+    void runEvents();
 
     QWidget *m_window;
     qsizetype m_textLength;

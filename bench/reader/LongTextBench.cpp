@@ -20,8 +20,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <XPCombo.h>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <textbox/TextBox.h>
+#include <vector>
 
 namespace {
 
@@ -213,5 +215,41 @@ BENCHMARK(BM_EspeakFirstSound)
     ->ArgNames({ "MB", "shape" })
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// A click on Speak to the first sound at the sink's monitor for one short sentence, the figure the
+// speech layer's bench gives for its API: cold is the first click on a window just loaded, whose
+// voice has not spoken yet; warm the median of later clicks, each after the window sat idle for
+// half a second as between two clicks.
+void BM_ClickSpeakFirstSound(benchmark::State &state)
+{
+    const TestSink sink;
+    if (!sink.isLoaded())
+        return state.SkipWithError("no audio server to load a sink on");
+    MonitorTimeline monitor(sink.monitor());
+    if (!monitor.waitUntilRecording())
+        return state.SkipWithError("the sink is not recorded");
+    for (auto _ : state) {
+        Reader reader;
+        if (!reader.load(sink))
+            return state.SkipWithError("the window did not load");
+        reader.text()->setPlainText(QStringLiteral("Ready when you are."));
+        std::vector<double> times;
+        for (int click = 0; click < 6; ++click) {
+            runUntil([] { return false; }, 500);
+            const Clock::time_point start = Clock::now();
+            bench::click(reader.window, "SpeakBtn");
+            runUntil([&] { return monitor.firstSound(start).has_value(); }, 10000);
+            const std::optional<Clock::time_point> sound = monitor.firstSound(start);
+            if (!sound)
+                return state.SkipWithError("the sentence was not heard");
+            times.push_back(msSince(start, *sound));
+            runUntil([&reader] { return !reader.window.Speaking(); }, 10000);
+        }
+        state.counters["cold_first_sound_ms"] = times.front();
+        std::sort(times.begin() + 1, times.end());
+        state.counters["warm_first_sound_ms"] = times[times.size() / 2];
+    }
+}
+BENCHMARK(BM_ClickSpeakFirstSound)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

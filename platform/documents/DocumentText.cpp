@@ -1,52 +1,31 @@
-#include "DocumentError.h"
-#include "Extractors.h"
-#include "HtmlText.h"
-#include "PlainText.h"
+#include "DocumentReaders.h"
 
+#include <ProgramFolder.h>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibrary>
 #include <documents/DocumentText.h>
-#include <new>
 
 namespace platform {
 
 namespace {
 
-using documents::DocumentError;
-
-QString htmlFileText(const QString &path, const DocumentLimits &limits)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw DocumentError(file.errorString());
-    if (file.size() > limits.markupBytes)
-        throw DocumentError(
-            QStringLiteral("The file is too large to show: %1 bytes, at most %2 bytes can be opened.")
-                .arg(file.size())
-                .arg(limits.markupBytes));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw DocumentError(file.errorString());
-    documents::PlainText text(limits.textCharacters);
-    text.append(documents::htmlText(bytes));
-    return text.take();
-}
-
-using Extractor = QString (*)(const QString &, const DocumentLimits &);
+using documents::DocumentType;
 
 struct Type
 {
     QStringView suffix;
-    Extractor extract;
+    DocumentType type;
 };
 
 constexpr Type Types[] = {
-    { u"pdf", documents::pdfText },
-    { u"epub", documents::epubText },
-    { u"html", htmlFileText },
-    { u"htm", htmlFileText },
-    { u"docx", documents::docxText },
-    { u"odt", documents::odtText },
+    { u"pdf", DocumentType::Pdf },
+    { u"epub", DocumentType::Epub },
+    { u"html", DocumentType::Html },
+    { u"htm", DocumentType::Html },
+    { u"docx", DocumentType::Docx },
+    { u"odt", DocumentType::Odt },
 };
 
 const Type *typeOf(const QString &path)
@@ -57,6 +36,27 @@ const Type *typeOf(const QString &path)
             return &type;
     }
     return nullptr;
+}
+
+struct Readers
+{
+    documents::ReadDocument read = nullptr;
+    QString error;
+};
+
+// Loaded once, by whichever thread opens the first document; the module stays loaded.
+const Readers &readers()
+{
+    static const Readers loaded = [] {
+        Readers readers;
+        QLibrary module(QDir(programFolder()).filePath(QLatin1String(documents::ReadersModule)));
+        readers.read = reinterpret_cast<documents::ReadDocument>(module.resolve(documents::ReadersEntry));
+        if (!readers.read)
+            readers.error
+                = QStringLiteral("The document readers cannot be loaded: %1").arg(module.errorString());
+        return readers;
+    }();
+    return loaded;
 }
 
 } // namespace
@@ -80,15 +80,11 @@ std::optional<QString> extractDocumentText(const QString &path, QString &error, 
         return std::nullopt;
     }
     file.close();
-    try {
-        return type->extract(path, limits);
-    } catch (const DocumentError &failure) {
-        error = failure.reason();
-    } catch (const std::bad_alloc &) {
-        error = QStringLiteral("Not enough memory to open the document (%1 bytes).")
-                    .arg(QFileInfo(path).size());
+    if (!readers().read) {
+        error = readers().error;
+        return std::nullopt;
     }
-    return std::nullopt;
+    return readers().read(type->type, path, error, limits);
 }
 
 } // namespace platform
