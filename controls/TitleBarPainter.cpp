@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QPainter>
 #include <QWidget>
+#include <utility>
 
 namespace controls {
 
@@ -22,7 +23,14 @@ void TitleBarPainter::setUpHeight(const QFont &hostFont, int iconSize)
 
 bool TitleBarPainter::stale() const
 {
+    if (m_waitingCanvas && m_waitingCanvas->background)
+        return m_waitingCanvas->pixelRatio != pixelRatio();
     return m_canvas.isNull() || m_canvas.devicePixelRatio() != pixelRatio();
+}
+
+bool TitleBarPainter::waits() const
+{
+    return !m_surface.isVisible();
 }
 
 void TitleBarPainter::drawInitial(const QIcon &icon)
@@ -31,12 +39,27 @@ void TitleBarPainter::drawInitial(const QIcon &icon)
     const int side = m_scene.iconSize;
     m_scene.icon = icon.isNull() ? QPixmap() : icon.pixmap(QSize(side, side), m_scene.pixelRatio);
     m_scene.barStart = m_scene.icon.isNull() ? 0 : m_surface.width() - 1;
+    if (waits()) {
+        m_waitingPicture = WaitingPicture { m_scene, ++m_pictureRequests };
+        return;
+    }
+    drawWaiting();
     DrawTitleBarInitial(m_picture, m_scene);
 }
 
 void TitleBarPainter::clear(Colour background)
 {
-    const qreal ratio = pixelRatio();
+    if (waits()) {
+        // Clearing covers everything drawn before it.
+        m_waitingCanvas = WaitingCanvas { background, pixelRatio(), m_waitingPicture, {} };
+        return;
+    }
+    drawWaiting();
+    clearCanvas(background, pixelRatio());
+}
+
+void TitleBarPainter::clearCanvas(Colour background, qreal ratio)
+{
     const QSize size(std::max(m_surface.width(), 1), std::max(m_surface.height(), 1));
     // The canvas is redrawn on every style, colour and size change: keeping its memory spares
     // the system a fresh megabyte of pages each time.
@@ -49,22 +72,57 @@ void TitleBarPainter::clear(Colour background)
     dc.drawImage(0, 0, m_picture);
 }
 
+void TitleBarPainter::stroke(std::function<void(QPainter &)> draw)
+{
+    if (waits()) {
+        if (!m_waitingCanvas)
+            m_waitingCanvas.emplace();
+        m_waitingCanvas->strokes.push_back(std::move(draw));
+        return;
+    }
+    drawWaiting();
+    QPainter dc(&m_canvas);
+    draw(dc);
+    m_surface.update();
+}
+
 void TitleBarPainter::drawTitleBar()
 {
-    QPainter dc(&m_canvas);
-    DrawTitleBar(dc, m_scene);
-    m_surface.update();
+    stroke([scene = m_scene](QPainter &dc) { DrawTitleBar(dc, scene); });
 }
 
 void TitleBarPainter::drawCaptionButtons(ButtonState state, Colour glyphColour, int index)
 {
-    QPainter dc(&m_canvas);
-    DrawCaptionBtns(dc, m_scene, state, glyphColour, index);
-    m_surface.update();
+    stroke([scene = m_scene, state, glyphColour, index](
+               QPainter &dc) { DrawCaptionBtns(dc, scene, state, glyphColour, index); });
 }
 
-void TitleBarPainter::paint(QPainter &painter) const
+void TitleBarPainter::drawWaiting()
 {
+    const std::optional<WaitingPicture> picture = std::exchange(m_waitingPicture, std::nullopt);
+    const std::optional<WaitingCanvas> canvas = std::exchange(m_waitingCanvas, std::nullopt);
+    // The canvas is cleared with the picture of its moment; a picture asked for after that
+    // stays for the next clearing.
+    bool pictureDrawn = false;
+    if (canvas && canvas->background) {
+        if (canvas->picture) {
+            DrawTitleBarInitial(m_picture, canvas->picture->scene);
+            pictureDrawn = picture && canvas->picture->request == picture->request;
+        }
+        clearCanvas(*canvas->background, canvas->pixelRatio);
+    }
+    if (canvas && !canvas->strokes.empty() && !m_canvas.isNull()) {
+        QPainter dc(&m_canvas);
+        for (const auto &draw : canvas->strokes)
+            draw(dc);
+    }
+    if (picture && !pictureDrawn)
+        DrawTitleBarInitial(m_picture, picture->scene);
+}
+
+void TitleBarPainter::paint(QPainter &painter)
+{
+    drawWaiting();
     painter.drawImage(0, 0, m_canvas);
 }
 

@@ -3,6 +3,9 @@
 #include "TitleBar.h"
 
 #include <QImage>
+#include <functional>
+#include <optional>
+#include <vector>
 
 class QPainter;
 class QWidget;
@@ -28,7 +31,7 @@ public:
     int baseTitleHeight() const { return m_baseTitleHeight; }
     const QFont &captionFont() const { return m_captionFont; }
 
-    bool hasPicture() const { return !m_picture.isNull(); }
+    bool hasPicture() const { return !m_picture.isNull() || m_waitingPicture; }
     // The picture and canvas were made for another device pixel ratio (the frame changed screens).
     bool stale() const;
     void drawInitial(const QIcon &icon);
@@ -36,10 +39,33 @@ public:
     void clear(Colour background);
     void drawTitleBar();
     void drawCaptionButtons(ButtonState state, Colour glyphColour, int index);
-    void paint(QPainter &painter) const;
+    void paint(QPainter &painter);
 
 private:
+    // What was asked for while the frame was out of sight, with the scene of its moment: a frame
+    // set up before it is shown (each of its style, theme and size redraws everything) is drawn
+    // once, when it is first painted.
+    struct WaitingPicture
+    {
+        TitleBarScene scene;
+        int request = 0; // counts the pictures asked for
+    };
+    struct WaitingCanvas
+    {
+        // Set when the canvas is to be cleared: to this background, at this pixel ratio, with
+        // the picture of that moment (unset: the picture already drawn).
+        std::optional<Colour> background;
+        qreal pixelRatio = 1;
+        std::optional<WaitingPicture> picture;
+        std::vector<std::function<void(QPainter &)>> strokes;
+    };
+
     qreal pixelRatio() const;
+    bool waits() const;
+    // Draws what waits, in the order it was asked for.
+    void drawWaiting();
+    void stroke(std::function<void(QPainter &)> draw);
+    void clearCanvas(Colour background, qreal ratio);
 
     QWidget &m_surface;
     TitleBarScene m_scene;
@@ -47,6 +73,9 @@ private:
     int m_baseTitleHeight = 31;
     QImage m_picture;
     QImage m_canvas;
+    int m_pictureRequests = 0;
+    std::optional<WaitingPicture> m_waitingPicture;
+    std::optional<WaitingCanvas> m_waitingCanvas;
 };
 
 } // namespace controls
