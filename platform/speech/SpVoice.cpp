@@ -6,6 +6,9 @@
 #include "PulseOutputs.h"
 #include "SpeechEngine.h"
 
+#include <QElapsedTimer>
+#include <deque>
+#include <mutex>
 #include <optional>
 
 namespace platform {
@@ -18,22 +21,32 @@ struct SpVoicePrivate
     // The device output stays open while speech goes to a file, and setting the same device and
     // format again keeps it, so speaking never waits for a new server stream.
     std::optional<DeviceOutput> device;
+
+    // Events the engine handed over, waiting to be raised on the voice's thread.
+    std::mutex eventsMutex;
+    std::deque<SpeechEvent> events;
+    bool raiseQueued = false;
 };
+
+namespace {
+// A file is written many times faster than it would play: thousands of events a second. They are
+// raised a slice of this length at a time, so that the thread paints and takes input between.
+constexpr int RaiseSliceMs = 10;
+} // namespace
 
 SpVoice::SpVoice(QObject *parent)
     : QObject(parent)
 {
     espeak::start();
-    m_engine = std::make_unique<SpeechEngine>([this](std::vector<SpeechEvent> &&events) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, events = std::move(events)] {
-                for (const SpeechEvent &event : events)
-                    raise(event);
-            },
-            Qt::QueuedConnection);
-    });
     m_private = std::make_unique<SpVoicePrivate>();
+    m_engine = std::make_unique<SpeechEngine>([this](std::vector<SpeechEvent> &&events) {
+        std::lock_guard lock(m_private->eventsMutex);
+        m_private->events.insert(m_private->events.end(), std::make_move_iterator(events.begin()),
+            std::make_move_iterator(events.end()));
+        if (!std::exchange(m_private->raiseQueued, true))
+            QMetaObject::invokeMethod(
+                this, [this] { raiseWaitingEvents(); }, Qt::QueuedConnection);
+    });
     const QList<SpObjectToken> voices = espeak::voices();
     if (!voices.isEmpty())
         m_engine->setVoice(voices.first());
@@ -43,6 +56,30 @@ SpVoice::SpVoice(QObject *parent)
 SpVoice::~SpVoice()
 {
     m_engine.reset();
+}
+
+void SpVoice::raiseWaitingEvents()
+{
+    QElapsedTimer slice;
+    slice.start();
+    for (;;) {
+        SpeechEvent event;
+        {
+            std::lock_guard lock(m_private->eventsMutex);
+            if (m_private->events.empty()) {
+                m_private->raiseQueued = false;
+                return;
+            }
+            if (slice.elapsed() >= RaiseSliceMs)
+                break;
+            event = std::move(m_private->events.front());
+            m_private->events.pop_front();
+        }
+        raise(event);
+    }
+    // The rest after the events queued meanwhile; later deliveries join the same queue.
+    QMetaObject::invokeMethod(
+        this, [this] { raiseWaitingEvents(); }, Qt::QueuedConnection);
 }
 
 void SpVoice::raise(const SpeechEvent &e)

@@ -90,6 +90,7 @@ Q_SIGNALS:
 
 private:
     void raise(const SpeechEvent &event);
+    void raiseWaitingEvents();
 
     std::unique_ptr<SpeechEngine> m_engine;
     std::unique_ptr<SpVoicePrivate> m_private;
