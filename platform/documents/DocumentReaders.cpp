@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <documents/DocumentText.h>
 #include <new>
+#include <type_traits>
 
 namespace platform::documents {
 
