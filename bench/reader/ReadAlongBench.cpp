@@ -50,17 +50,22 @@ public:
                 m_word.reset();
             }
         });
-        // Connected after the window's own handler, which has highlighted the word by then.
-        QObject::connect(reader.window.Voice(), &platform::SpVoice::Word, &m_context, [this] {
-            if (!m_word)
-                m_word = m_delivered;
-        });
+        // Connected after the window's own handler, which has highlighted the word by then. A word
+        // read as several (a number) repeats its range and needs no new paint.
+        QObject::connect(reader.window.Voice(), &platform::SpVoice::Word, &m_context,
+            [this](long, const QVariant &, long start, long length) {
+                const bool moved = std::pair(start, length) != m_range;
+                m_range = { start, length };
+                if (moved && !m_word)
+                    m_word = m_delivered;
+            });
     }
     ~HighlightDelays() { BenchApplication::watch({}); }
 
     std::vector<double> take()
     {
         m_word.reset();
+        m_range = {};
         return std::exchange(m_delays, {});
     }
 
@@ -68,6 +73,7 @@ private:
     QObject m_context;
     Clock::time_point m_delivered;
     std::optional<Clock::time_point> m_word;
+    std::pair<long, long> m_range;
     std::vector<double> m_delays;
 };
 
@@ -115,6 +121,6 @@ void BM_ReadAlongHighlightDelay(benchmark::State &state)
     state.counters["closed_words"] = double(closed.size());
     state.counters["meanings_shown"] = shown;
 }
-BENCHMARK(BM_ReadAlongHighlightDelay)->Arg(10)->ArgName("turn_s")->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_ReadAlongHighlightDelay)->Arg(20)->ArgName("turn_s")->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
