@@ -107,9 +107,10 @@ void Main::Private::Maintxt_SelectionMade()
     if (!word || !english::standsAlone(text, *word))
         return;
     readAlong->takeOver();
-    showMeaningOf(english::lookupForm(text, *word));
+    // The panel's contents stay as they are while it is out of sight.
     if (TransPanelClosed == 1)
         trans_Click();
+    showMeaningOf(english::lookupForm(text, *word));
 }
 
 // The panel looks the word up as it does a typed one, on the change of Text2.
