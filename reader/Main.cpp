@@ -53,6 +53,7 @@ Main::Main(QWidget *parent)
     d->createControls();
     d->connectControls();
     d->connectLinks();
+    d->connectReadAlong();
     platform::centreInWorkArea(this);
 }
 

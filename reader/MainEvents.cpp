@@ -147,6 +147,7 @@ void Main::Private::Voice_Word(
     AddEvent({ QStringLiteral("Word"), field("StreamNum=", streamNumber), field("StreamPos=", streamPosition),
         field("Pos=", characterPosition), field("Length=", length) });
     Highlight(characterPosition, length);
+    readAlong->wordSpoken(characterPosition, length);
 }
 
 void Main::Private::Voice_Sentence(

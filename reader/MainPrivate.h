@@ -3,6 +3,7 @@
 #include "EventLog.h"
 #include "FormGeometry.h"
 #include "Main.h"
+#include "ReadAlong.h"
 #include "SpVoice.h"
 #include "SpeechControl.h"
 #include "TextFileLoader.h"
@@ -59,6 +60,8 @@ struct Main::Private
     QLineEdit *Text2 = nullptr;
     QPlainTextEdit *Text3 = nullptr;
     platform::DispatchObject Wordvault1;
+    // The panel following the spoken words; made with the controls.
+    std::unique_ptr<ReadAlong> readAlong;
     std::unique_ptr<platform::CommonDialog> CommonDialog1;
     textbox::TextBox *Maintxt = nullptr;
     QPlainTextEdit *DebugTxtBox = nullptr;
@@ -138,6 +141,10 @@ struct Main::Private
     void trans_Click();
     void widenBy(int twips);
     void Text2_Change();
+    bool Wordvault1Finds(const QString &word);
+    void connectReadAlong();
+    void Maintxt_SelectionMade();
+    void showMeaningOf(QString word);
 
     // Speech events.
     void AddEvent(const QStringList &fields);

@@ -1,9 +1,12 @@
+#include "EnglishWord.h"
 #include "MainPrivate.h"
 
 #include <ProgramFolder.h>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <WordvaultIds.h>
+#include <textbox/TextBox.h>
 #include <vxbutton.h>
 
 namespace reader {
@@ -72,10 +75,52 @@ void Main::Private::widenBy(int twips)
 
 void Main::Private::Text2_Change()
 {
-    Wordvault1.setProperty(dictionary::DISPID_Word, Text2->text());
-    Text3->setPlainText(Wordvault1.property(dictionary::DISPID_Found).toBool()
-            ? Wordvault1.property(dictionary::DISPID_Mean).toString()
-            : NotFound);
+    Text3->setPlainText(
+        Wordvault1Finds(Text2->text()) ? Wordvault1.property(dictionary::DISPID_Mean).toString() : NotFound);
+}
+
+bool Main::Private::Wordvault1Finds(const QString &word)
+{
+    Wordvault1.setProperty(dictionary::DISPID_Word, word);
+    return Wordvault1.property(dictionary::DISPID_Found).toBool();
+}
+
+// Read along: while the panel is shown it follows the spoken words, until the person types a word
+// or picks one in the text; the next Speak follows again.
+void Main::Private::connectReadAlong()
+{
+    readAlong = std::make_unique<ReadAlong>(
+        Maintxt,
+        // With the file-name flag the box holds a file's name, not the spoken text.
+        [this] { return TransPanelClosed == 0 && q->isVisible() && !chkSpFlagIsFilename->isChecked(); },
+        [this](const QString &word) { showMeaningOf(word); });
+    connect(Text2, &QLineEdit::textEdited, q, [this] { readAlong->takeOver(); });
+    connect(SpeakBtn, &controls::vxbutton::Click, q, [this] { readAlong->restart(); });
+    connect(Maintxt, &textbox::TextBox::selectionMade, q, [this] { Maintxt_SelectionMade(); });
+}
+
+// A word the person double-clicked or selected in the text: its meaning, with the panel opened.
+void Main::Private::Maintxt_SelectionMade()
+{
+    const QString text = Maintxt->toPlainText();
+    const auto word = english::wordIn(text, Maintxt->selectionStart(), Maintxt->selectionEnd());
+    if (!word || !english::standsAlone(text, *word))
+        return;
+    readAlong->takeOver();
+    // The panel's contents stay as they are while it is out of sight.
+    if (TransPanelClosed == 1)
+        trans_Click();
+    showMeaningOf(english::lookupForm(text, *word));
+}
+
+// The panel looks the word up as it does a typed one, on the change of Text2.
+void Main::Private::showMeaningOf(QString word)
+{
+    // "reader's" is no headword; its owner is.
+    const QString owner = english::possessiveOwner(word);
+    if (!owner.isEmpty() && !Wordvault1Finds(word))
+        word = owner;
+    Text2->setText(word);
 }
 
 } // namespace reader

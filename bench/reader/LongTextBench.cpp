@@ -12,14 +12,12 @@
 #include "MonitorTimeline.h"
 #include "ResidentMemory.h"
 #include "SpVoice.h"
+#include "SpeakingReader.h"
 
-#include <CommonDialog.h>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <XPCombo.h>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <textbox/TextBox.h>
@@ -60,53 +58,13 @@ QString writeText(const QTemporaryDir &folder, benchmark::State &state, qsizetyp
     return path;
 }
 
-// The loaded, shown window, speaking English on a sink of the benchmark's own.
-struct Reader
-{
-    bool load(const TestSink &sink)
-    {
-        if (!window.Load())
-            return false;
-        window.show();
-        auto *voices = qobject_cast<QComboBox *>(bench::control(window, "VoiceCB"));
-        voices->setCurrentIndex(voices->findText(QStringLiteral("English (America)")));
-        auto *outputs = qobject_cast<controls::XPCombo *>(bench::control(window, "AudioOutputCB"));
-        for (int i = 0; i < outputs->ListCount(); ++i) {
-            if (outputs->GetItem(i) == sink.description())
-                outputs->setListIndex(i);
-        }
-        runUntil([] { return false; }, 300);
-        return window.Voice()->AudioOutput().GetDescription(0) == sink.description();
-    }
-
-    // Opens the file as a person does and runs the window until the text box shows it.
-    bool open(const QString &path)
-    {
-        bool shown = false;
-        const QMetaObject::Connection connection
-            = QObject::connect(text(), &textbox::TextBox::textChanged, [&shown] { shown = true; });
-        platform::CommonDialog::setNextAnswer({ true, path });
-        bench::click(window, "menuFileOpenText");
-        const bool done = runUntil([&shown] { return shown; }, 300000);
-        QObject::disconnect(connection);
-        return done;
-    }
-
-    textbox::TextBox *text() const
-    {
-        return qobject_cast<textbox::TextBox *>(bench::control(window, "Maintxt"));
-    }
-
-    reader::Main window;
-};
-
 void BM_OpenText(benchmark::State &state)
 {
     QTemporaryDir folder;
     qsizetype length = 0;
     const QString path = writeText(folder, state, length);
     const TestSink sink;
-    Reader reader;
+    SpeakingReader reader;
     if (!reader.load(sink))
         return state.SkipWithError("the window did not load");
     for (auto _ : state) {
@@ -145,7 +103,7 @@ void BM_SpeakText(benchmark::State &state)
     if (!sink.isLoaded())
         return state.SkipWithError("no audio server to load a sink on");
     MonitorTimeline monitor(sink.monitor());
-    Reader reader;
+    SpeakingReader reader;
     if (!reader.load(sink) || !monitor.waitUntilRecording())
         return state.SkipWithError("the window did not load or the sink is not recorded");
     if (!reader.open(path))
@@ -229,7 +187,7 @@ void BM_ClickSpeakFirstSound(benchmark::State &state)
     if (!monitor.waitUntilRecording())
         return state.SkipWithError("the sink is not recorded");
     for (auto _ : state) {
-        Reader reader;
+        SpeakingReader reader;
         if (!reader.load(sink))
             return state.SkipWithError("the window did not load");
         reader.text()->setPlainText(QStringLiteral("Ready when you are."));

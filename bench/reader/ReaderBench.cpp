@@ -2,6 +2,7 @@
 // the repaint that shows it within 1 ms, at any text size up to 64 MB, with or without line
 // breaks (against Qt's own plain text box on 1 MB, the reader's box before); a log line appended
 // in the same time at any log size, also across trims.
+#include "BenchApplication.h"
 #include "BenchTexts.h"
 #include "EventLog.h"
 #include "Main.h"
@@ -110,7 +111,7 @@ BENCHMARK(BM_AppendLogAcrossTrims)->Iterations(20000)->Unit(benchmark::kMicrosec
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    BenchApplication app(argc, argv);
     // Creating the window registers component libraries; keep them out of the user's registry.
     const QTemporaryDir registryFolder;
     qputenv("SPEAKDESK_COMPONENT_REGISTRY",

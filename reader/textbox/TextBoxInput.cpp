@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QTextCharFormat>
+#include <utility>
 
 namespace textbox {
 
@@ -216,6 +217,8 @@ bool TextBox::Private::handleMoveKey(QKeyEvent *event)
     moveCursor(found->select ? anchor : target, target);
     desiredX = x;
     ensureCursorVisible();
+    if (found->select && hasSelection())
+        Q_EMIT q->selectionMade();
     return true;
 }
 
@@ -419,11 +422,13 @@ void TextBox::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return;
-    d->mouseSelecting = false;
+    const bool selecting = std::exchange(d->mouseSelecting, false);
     d->autoScrollTimer.stop();
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (d->hasSelection() && clipboard->supportsSelection())
         clipboard->setText(selectedText(), QClipboard::Selection);
+    if (selecting && d->hasSelection())
+        Q_EMIT selectionMade();
 }
 
 void TextBox::mouseDoubleClickEvent(QMouseEvent *event)
@@ -436,6 +441,8 @@ void TextBox::mouseDoubleClickEvent(QMouseEvent *event)
     d->mouseSelecting = false;
     d->tripleClickPoint = point;
     d->tripleClickTimer.start(QApplication::doubleClickInterval(), this);
+    if (d->hasSelection())
+        Q_EMIT selectionMade();
 }
 
 void TextBox::wheelEvent(QWheelEvent *event)

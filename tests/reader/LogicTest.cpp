@@ -1,4 +1,5 @@
 #include "AudioFormats.h"
+#include "EnglishWord.h"
 #include "EventLog.h"
 #include "SpeakFlags.h"
 
@@ -135,4 +136,58 @@ TEST(AudioFormats, NamesFollowRateThenWidthThenChannels)
     for (const auto &[position, name] : cases)
         EXPECT_EQ(audioFormatName(position), QLatin1String(name)) << position;
     EXPECT_EQ(FirstAudioFormatType + 18, 22);
+}
+
+// The word a spoken range or a selection holds, as the translation panel looks it up.
+TEST(EnglishWord, TrimsWhatSurroundsOneWordAndRefusesTheRest)
+{
+    struct Case
+    {
+        const char16_t *text;
+        const char *word; // nullptr: no word
+        bool standsAlone;
+    };
+    const Case cases[] = {
+        { u"went", "went", true },
+        { u" slowly, ", "slowly", true },
+        { u"\u201cHello!\u201d", "Hello", true },
+        { u"reader's", "reader's", true },
+        { u"o\u2019clock", "o'clock", true },
+        { u"(well-known)", "well-known", true },
+        { u"mp3", "mp3", true },
+        { u"caf\u00e9", "caf\u00e9", true },
+        { u"1,234", nullptr, false },
+        { u"56.7%", nullptr, false },
+        { u"apple pie", nullptr, false },
+        { u"a--b", nullptr, false },
+        { u"'-'", nullptr, false },
+        { u"\u4e2d\u6587", nullptr, false },
+        { u"", nullptr, false },
+    };
+    for (const Case &c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        SCOPED_TRACE(text.toStdString());
+        const auto word = english::wordIn(text, 0, text.size());
+        ASSERT_EQ(word.has_value(), c.word != nullptr);
+        if (word) {
+            EXPECT_EQ(english::lookupForm(text, *word), QString::fromUtf8(c.word));
+            EXPECT_EQ(english::standsAlone(text, *word), c.standsAlone);
+        }
+    }
+
+    // A piece of a word is a word, but not one standing alone; ranges past the text are cut to it.
+    const QString text = QStringLiteral("an apple, ripe");
+    const auto piece = english::wordIn(text, 4, 7);
+    ASSERT_TRUE(piece.has_value());
+    EXPECT_EQ(english::lookupForm(text, *piece), QStringLiteral("ppl"));
+    EXPECT_FALSE(english::standsAlone(text, *piece));
+    const auto last = english::wordIn(text, 10, 100);
+    ASSERT_TRUE(last.has_value());
+    EXPECT_EQ(*last, (english::WordSpan { 10, 14 }));
+    EXPECT_TRUE(english::standsAlone(text, *last));
+
+    EXPECT_EQ(english::possessiveOwner(QStringLiteral("reader's")), QStringLiteral("reader"));
+    EXPECT_EQ(english::possessiveOwner(QStringLiteral("it's")), QStringLiteral("it"));
+    EXPECT_EQ(english::possessiveOwner(QStringLiteral("'s")), QString());
+    EXPECT_EQ(english::possessiveOwner(QStringLiteral("apples")), QString());
 }

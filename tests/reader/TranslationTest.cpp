@@ -1,5 +1,5 @@
 #include "ChildReports.h"
-#include "ReaderWindow.h"
+#include "TranslationPanel.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,18 +9,6 @@
 #include <QProcess>
 
 namespace {
-
-const QString NotFound = QStringLiteral("无");
-
-class TranslationPanel : public ReaderWindow
-{
-protected:
-    QString lookUp(const QString &word) const
-    {
-        get<QLineEdit>("Text2")->setText(word);
-        return get<QPlainTextEdit>("Text3")->toPlainText();
-    }
-};
 
 TEST_F(TranslationPanel, StartsHiddenWithItsControlsInTheFrame)
 {

@@ -53,6 +53,9 @@ public Q_SLOTS:
 Q_SIGNALS:
     void textChanged();
     void selectionChanged();
+    // A person has selected text: with a double click, by dragging or Shift+clicking, or with a
+    // key that selects (never the program's setSelection).
+    void selectionMade();
     void cursorPositionChanged();
 
 protected:
