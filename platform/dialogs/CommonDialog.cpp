@@ -69,8 +69,10 @@ bool CommonDialog::showFile(Kind kind)
             dialog.setFileMode((Flags & OFNFileMustExist) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
         }
         answer.accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-        if (answer.accepted)
+        if (answer.accepted) {
             answer.fileName = dialog.selectedFiles().constFirst();
+            answer.filterIndex = int(filters.indexOf(dialog.selectedNameFilter())) + 1;
+        }
     }
     if (!answer.accepted)
         return false;
@@ -87,6 +89,8 @@ bool CommonDialog::showFile(Kind kind)
         return false;
 
     FileName = answer.fileName;
+    if (answer.filterIndex >= 1 && answer.filterIndex <= filters.size())
+        FilterIndex = answer.filterIndex;
     return true;
 }
 
