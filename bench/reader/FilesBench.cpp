@@ -33,21 +33,23 @@ template <typename Control> Control *find(const reader::Main &window, const char
     return window.findChild<Control *>(QLatin1String(name));
 }
 
-// Each iteration saves the text through the window, then has espeak-ng write the same text.
-void BM_SaveToWaveAgainstEspeak(benchmark::State &state)
+// A 100 KB English text in the window and in a text file for the peers, an English voice, the
+// format, and every message box answered. Returns the text file; empty, with the benchmark
+// skipped, when that failed.
+QString prepareSave(
+    benchmark::State &state, reader::Main &window, const QTemporaryDir &folder, const char *format)
 {
-    const char *format = state.range(0) == 22 ? "SAFT22kHz16BitMono" : "SAFT48kHz16BitStereo";
-    QTemporaryDir folder;
     const QString text = bench::englishText(100 * 1024);
     const QString textFile = folder.filePath(QStringLiteral("text.txt"));
     QFile file(textFile);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
-        return state.SkipWithError("cannot write the text file");
-    file.close();
-
-    reader::Main window;
-    if (!window.Load())
-        return state.SkipWithError("the window did not load");
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0) {
+        state.SkipWithError("cannot write the text file");
+        return {};
+    }
+    if (!window.Load()) {
+        state.SkipWithError("the window did not load");
+        return {};
+    }
     auto *voices = find<QComboBox>(window, "VoiceCB");
     voices->setCurrentIndex(voices->findText(QStringLiteral("English (America)")));
     auto *formats = find<QComboBox>(window, "FormatCB");
@@ -56,6 +58,18 @@ void BM_SaveToWaveAgainstEspeak(benchmark::State &state)
     platform::setMessageBoxAnswerer([](const platform::MessageBoxRequest &request) {
         return request.buttons & QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Ok;
     });
+    return textFile;
+}
+
+// Each iteration saves the text through the window, then has espeak-ng write the same text.
+void BM_SaveToWaveAgainstEspeak(benchmark::State &state)
+{
+    const char *format = state.range(0) == 22 ? "SAFT22kHz16BitMono" : "SAFT48kHz16BitStereo";
+    QTemporaryDir folder;
+    reader::Main window;
+    const QString textFile = prepareSave(state, window, folder, format);
+    if (textFile.isEmpty())
+        return;
 
     double ours = 0;
     double espeak = 0;
@@ -91,24 +105,10 @@ BENCHMARK(BM_SaveToWaveAgainstEspeak)
 void BM_SaveToMp3AgainstEspeakAndLame(benchmark::State &state)
 {
     QTemporaryDir folder;
-    const QString text = bench::englishText(100 * 1024);
-    const QString textFile = folder.filePath(QStringLiteral("text.txt"));
-    QFile file(textFile);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0)
-        return state.SkipWithError("cannot write the text file");
-    file.close();
-
     reader::Main window;
-    if (!window.Load())
-        return state.SkipWithError("the window did not load");
-    auto *voices = find<QComboBox>(window, "VoiceCB");
-    voices->setCurrentIndex(voices->findText(QStringLiteral("English (America)")));
-    auto *formats = find<QComboBox>(window, "FormatCB");
-    formats->setCurrentIndex(formats->findText(QStringLiteral("SAFT22kHz16BitMono")));
-    find<textbox::TextBox>(window, "Maintxt")->setPlainText(text);
-    platform::setMessageBoxAnswerer([](const platform::MessageBoxRequest &request) {
-        return request.buttons & QMessageBox::Yes ? QMessageBox::Yes : QMessageBox::Ok;
-    });
+    const QString textFile = prepareSave(state, window, folder, "SAFT22kHz16BitMono");
+    if (textFile.isEmpty())
+        return;
 
     const QString mp3 = folder.filePath(QStringLiteral("reader.mp3"));
     const QString peerWave = folder.filePath(QStringLiteral("espeak.wav"));

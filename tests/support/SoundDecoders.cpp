@@ -1,33 +1,27 @@
 #include "SoundDecoders.h"
 
-#include <QProcess>
+#include "RunProgram.h"
 
 namespace {
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit
-        || process.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
+constexpr int DecodeTimeoutMs = 120000;
 } // namespace
 
 WaveFile decodeSoundFile(SoundDecoder decoder, const QString &path, const QString &wavePath)
 {
     if (decoder == SoundDecoder::Libsndfile)
-        run(QStringLiteral("sndfile-convert"), { QStringLiteral("-pcm16"), path, wavePath });
+        runProgram(
+            QStringLiteral("sndfile-convert"), { QStringLiteral("-pcm16"), path, wavePath }, DecodeTimeoutMs);
     else
-        run(QStringLiteral("ffmpeg"),
+        runProgram(QStringLiteral("ffmpeg"),
             { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-i"), path,
-                QStringLiteral("-c:a"), QStringLiteral("pcm_s16le"), wavePath });
+                QStringLiteral("-c:a"), QStringLiteral("pcm_s16le"), wavePath },
+            DecodeTimeoutMs);
     return WaveFile::read(wavePath);
 }
 
 QString probeCodec(const QString &path)
 {
-    return run(QStringLiteral("ffprobe"),
+    return runProgram(QStringLiteral("ffprobe"),
         { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
             QStringLiteral("a:0"), QStringLiteral("-show_entries"), QStringLiteral("stream=codec_name"),
             QStringLiteral("-of"), QStringLiteral("csv=p=0"), path });
