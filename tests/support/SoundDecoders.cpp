@@ -38,7 +38,7 @@ QList<qint64> soundOnsetsMs(const QByteArray &s16, int sampleRate, int channels,
             continue;
         }
         if (silentBlocks * 10 >= minGapMs)
-            onsets.append(at / block * 10);
+            onsets.append(at / (channels * 2) * 1000 / sampleRate); // blocks of 44.1 kHz are not 10 ms
         silentBlocks = 0;
     }
     return onsets;

@@ -13,5 +13,6 @@ WaveFile decodeSoundFile(SoundDecoder decoder, const QString &path, const QStrin
 QString probeCodec(const QString &path);
 
 // Where sound starts after at least minGapMs of silence, and where the first sound starts, in
-// milliseconds, from 16-bit little-endian samples (channels interleaved) in 10 ms blocks.
+// milliseconds, from 16-bit little-endian samples (channels interleaved) in blocks of a hundredth
+// of a second (rounded down to whole frames).
 QList<qint64> soundOnsetsMs(const QByteArray &s16, int sampleRate, int channels, int minGapMs);
