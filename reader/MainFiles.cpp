@@ -134,8 +134,8 @@ void Main::Private::menuFileSaveToWave_Click()
     const auto stream = std::make_shared<platform::SpFileStream>();
     stream->setFileType(saveFileType(path, CommonDialog1->FilterIndex));
     // A wave file is saved alone; the subtitles need the text, which a file name does not give.
-    const bool withSubtitles
-        = stream->FileType() != platform::AudioFileType::Wave && !(SpeakFlags & platform::SVSFIsFilename);
+    const bool withSubtitles = stream->FileType() != platform::AudioFileType::Wave
+        && !(control.SpeakFlags() & platform::SVSFIsFilename);
     Subtitles subtitles;
     const std::shared_ptr<platform::SpBaseStream> previous = Voice->AudioOutputStream();
     bool onFile = false;
