@@ -1,6 +1,8 @@
 #include "MainPrivate.h"
+#include "SaveFormats.h"
 #include "SaveProgress.h"
 #include "SpVoice.h"
+#include "Subtitles.h"
 #include "TextFile.h"
 #include "TextFileLoader.h"
 
@@ -26,6 +28,8 @@ const QString TextFilter = QStringLiteral("All Files (*.*)|*.*|Text, XML Files (
                      "|PDF 文档 (*.pdf)|*.pdf|EPUB 电子书 (*.epub)|*.epub|网页 (*.html *.htm)|*.html;*.htm"
                      "|Word 文档 (*.docx)|*.docx|OpenDocument 文本 (*.odt)|*.odt");
 const QString WaveFilter = QStringLiteral("All Files (*.*)|*.*|Wave Files (*.wav)|*.wav");
+// The compressed formats come after the wave filter's entries, which stay first.
+const QString SaveFilter = WaveFilter + compressedAudioFilter();
 constexpr quint32 OpenFlags = CommonDialog::OFNFileMustExist | CommonDialog::OFNPathMustExist;
 constexpr quint32 SaveFlags
     = CommonDialog::OFNOverwritePrompt | CommonDialog::OFNPathMustExist | CommonDialog::OFNNoReadOnlyReturn;
@@ -122,17 +126,23 @@ void Main::Private::menuFileSaveToWave_Click()
         showFailure(QStringLiteral("朗读已暂停，无法保存为声音文件：请先继续或停止朗读。"), reason);
         return;
     }
-    configure(*CommonDialog1, QStringLiteral("保存文件"), WaveFilter, SaveFlags);
+    configure(*CommonDialog1, QStringLiteral("保存文件"), SaveFilter, SaveFlags);
     if (!CommonDialog1->ShowSave())
         return;
 
+    const QString path = CommonDialog1->FileName;
     const auto stream = std::make_shared<platform::SpFileStream>();
+    stream->setFileType(saveFileType(path, CommonDialog1->FilterIndex));
+    // A wave file is saved alone; the subtitles need the text, which a file name does not give.
+    const bool withSubtitles = stream->FileType() != platform::AudioFileType::Wave
+        && !(control.SpeakFlags() & platform::SVSFIsFilename);
+    Subtitles subtitles;
     const std::shared_ptr<platform::SpBaseStream> previous = Voice->AudioOutputStream();
     bool onFile = false;
     bool cancelled = false;
     try {
         stream->Format().setType(FormatCB->currentData().toInt());
-        stream->Open(CommonDialog1->FileName, platform::SSFMCreateForWrite, false);
+        stream->Open(path, platform::SSFMCreateForWrite, false);
         Voice->setAllowAudioOutputFormatChangesOnNextSet(false);
         Voice->setAudioOutputStream(stream);
         onFile = true;
@@ -147,7 +157,11 @@ void Main::Private::menuFileSaveToWave_Click()
                 if (stream == saving)
                     progress.written(at + length);
             });
-        cancelled = progress.waitUntil([this] { return Voice->WaitUntilDone(0); });
+        if (withSubtitles)
+            subtitles.follow(*Voice, saving, text, stream->Format().pcm(), listener);
+        // The last sentences may still be on their way to the window when the speech is done.
+        cancelled = progress.waitUntil(
+            [&] { return Voice->WaitUntilDone(0) && (!withSubtitles || subtitles.ended()); });
         // Cancel ends the speech as Stop does; what was written stays in the file. A purged
         // stream raises no end, so the buttons go idle here.
         if (cancelled) {
@@ -168,6 +182,13 @@ void Main::Private::menuFileSaveToWave_Click()
         } catch (const SpError &) {
         }
         showFailure(QStringLiteral("保存声音文件失败。"), error.description());
+        return;
+    }
+    // The subtitles cover what the file holds, also after a cancel.
+    const QString subtitleError = withSubtitles ? subtitles.saveBeside(path) : QString();
+    if (!subtitleError.isEmpty()) {
+        log->AppendLog(QStringLiteral("Save to Wave file Error: "), subtitleError);
+        showFailure(QStringLiteral("字幕文件保存失败。"), subtitleError);
         return;
     }
     if (cancelled) {

@@ -23,6 +23,15 @@ bool answerFromSeam(const CommonDialog::Request &request, CommonDialog::Answer &
     answer = nextAnswers.takeFirst();
     return true;
 }
+// The 1-based entry of the chosen filter, 0 when unknown. With the details hidden Qt names it by
+// its description alone.
+int filterEntry(const QStringList &filters, const QString &chosen)
+{
+    for (qsizetype i = 0; i < filters.size(); ++i)
+        if (filters[i] == chosen || filters[i].startsWith(chosen + u" ("))
+            return int(i) + 1;
+    return 0;
+}
 } // namespace
 
 void CommonDialog::setNextAnswer(const Answer &answer)
@@ -69,8 +78,10 @@ bool CommonDialog::showFile(Kind kind)
             dialog.setFileMode((Flags & OFNFileMustExist) ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
         }
         answer.accepted = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
-        if (answer.accepted)
+        if (answer.accepted) {
             answer.fileName = dialog.selectedFiles().constFirst();
+            answer.filterIndex = filterEntry(filters, dialog.selectedNameFilter());
+        }
     }
     if (!answer.accepted)
         return false;
@@ -87,6 +98,8 @@ bool CommonDialog::showFile(Kind kind)
         return false;
 
     FileName = answer.fileName;
+    if (answer.filterIndex >= 1 && answer.filterIndex <= filters.size())
+        FilterIndex = answer.filterIndex;
     return true;
 }
 

@@ -23,7 +23,7 @@ public:
 
     QString DialogTitle; // of the file dialogs
     QString Filter; // "desc|pattern|desc|pattern"
-    int FilterIndex = 0; // 1-based entry of Filter preselected
+    int FilterIndex = 0; // 1-based entry of Filter preselected; after a file dialog, the one chosen
     quint32 Flags = 0;
     QString InitDir; // empty: the dialog's own choice
     QString FileName; // the chosen file after ShowOpen/ShowSave
@@ -50,6 +50,7 @@ public:
         QString fileName = {};
         QColor color = {};
         QFont font = {};
+        int filterIndex = 0; // the entry the person chose; 0 leaves the preselected one
     };
     struct Request
     {

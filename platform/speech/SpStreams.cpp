@@ -1,5 +1,6 @@
 #include "SpStreams.h"
 
+#include "SoundEncoder.h"
 #include "SpError.h"
 #include "WaveFileWriter.h"
 
@@ -60,7 +61,9 @@ void SpFileStream::Open(const QString &fileName, SpeechStreamFileMode mode, bool
         throw SpError(SpErrorCode::InvalidArgument,
             QStringLiteral("File streams can only be created for writing wave files."));
     Close();
-    m_writer = std::make_shared<Writer>(fileName, Format().pcm());
+    if (m_fileType == AudioFileType::Opus)
+        Format().setType(nearestOpusFormatType(Format().Type()));
+    m_writer = std::make_shared<Writer>(fileName, Format().pcm(), m_fileType);
 }
 
 void SpFileStream::Close()
@@ -70,16 +73,22 @@ void SpFileStream::Close()
     const QString error = m_writer->close();
     m_writer.reset();
     if (!error.isEmpty())
-        throw SpError(SpErrorCode::FileError, QStringLiteral("Writing the wave file failed: %1").arg(error));
+        throw SpError(SpErrorCode::FileError,
+            QStringLiteral("Writing the %1 file failed: %2").arg(fileTypeName(m_fileType), error));
 }
 
-SpFileStream::Writer::Writer(const QString &fileName, const PcmFormat &pcm)
+SpFileStream::Writer::Writer(const QString &fileName, const PcmFormat &pcm, AudioFileType type)
     : format(pcm)
 {
     SF_INFO info {};
     info.samplerate = pcm.sampleRate;
     info.channels = pcm.channels;
-    info.format = SF_FORMAT_WAV | (pcm.bitsPerSample == 8 ? SF_FORMAT_PCM_U8 : SF_FORMAT_PCM_16);
+    info.format = soundFileFormat(type, pcm.bitsPerSample);
+    const QString kind = fileTypeName(type);
+    if (!canEncode(info.format))
+        throw SpError(SpErrorCode::FileError,
+            QStringLiteral("Cannot create the %1 file \"%2\": this system's libsndfile has no %1 encoder.")
+                .arg(kind, fileName));
     // Opened by us, so that a FIFO or a device in the file's place is refused instead of waited on.
     QString error;
     m_fd = openRegularFile(fileName, FileAccess::Write, error);
@@ -92,7 +101,9 @@ SpFileStream::Writer::Writer(const QString &fileName, const PcmFormat &pcm)
     }
     if (!m_file)
         throw SpError(SpErrorCode::FileError,
-            QStringLiteral("Cannot create the wave file \"%1\": %2").arg(fileName, error));
+            QStringLiteral("Cannot create the %1 file \"%2\": %3").arg(kind, fileName, error));
+    if (type != AudioFileType::Wave)
+        m_encoder = std::make_unique<SoundEncoder>(m_file, pcm);
     m_buffer.reserve(WriteChunkBytes);
 }
 
@@ -114,7 +125,12 @@ bool SpFileStream::Writer::flushLocked()
 {
     if (m_buffer.isEmpty())
         return true;
-    // The samples are already little-endian U8 or S16, exactly the file's layout.
+    if (m_encoder) {
+        const bool queued = m_encoder->write(std::exchange(m_buffer, {}));
+        m_buffer.reserve(WriteChunkBytes);
+        return queued;
+    }
+    // The samples are already little-endian U8 or S16, exactly the wave file's layout.
     errno = 0;
     const auto size = sf_count_t(m_buffer.size());
     const sf_count_t written = sf_write_raw(m_file, m_buffer.constData(), size);
@@ -134,7 +150,12 @@ QString SpFileStream::Writer::close()
         return m_error;
     if (m_error.isEmpty())
         flushLocked();
-    // Closing writes the final sizes into the header.
+    if (m_encoder) {
+        const QString failure = m_encoder->finish();
+        if (m_error.isEmpty())
+            m_error = failure;
+    }
+    // Closing writes the final sizes into the header (the encoders' last frames).
     const int closed = sf_close(m_file);
     m_file = nullptr;
     if (m_error.isEmpty() && closed != SF_ERR_NO_ERROR)

@@ -108,16 +108,25 @@ enum SpeechStreamFileMode {
     SSFMCreateForWrite = 3
 };
 
-// Speech written to a wave file in Format().
+// What a file stream writes: a RIFF/WAVE file of PCM samples, or compressed audio.
+enum class AudioFileType { Wave, Mp3, OggVorbis, Opus, Flac };
+
+// Speech written to a sound file in Format().
 class SpFileStream : public SpBaseStream
 {
 public:
     SpFileStream();
     ~SpFileStream() override;
 
-    // Throws SpError when the file cannot be created.
+    AudioFileType FileType() const { return m_fileType; }
+    // Takes effect at the next Open.
+    void setFileType(AudioFileType type) { m_fileType = type; }
+
+    // Throws SpError when the file cannot be created, or when this system's libsndfile has no
+    // encoder for FileType(). Opus takes 8, 12, 16, 24 or 48 kHz only: Open moves Format() to
+    // the nearest of these, keeping its channels and sample width.
     void Open(const QString &fileName, SpeechStreamFileMode mode = SSFMOpenForRead, bool doEvents = false);
-    // Finishes the wave file; closing a closed stream does nothing. Throws SpError when a write
+    // Finishes the file; closing a closed stream does nothing. Throws SpError when a write
     // failed (a full disk, say): speech to the file ended there and the file holds what was
     // written before.
     void Close();
@@ -128,6 +137,7 @@ public:
 
 private:
     std::shared_ptr<Writer> m_writer;
+    AudioFileType m_fileType = AudioFileType::Wave;
 };
 
 } // namespace platform

@@ -4,18 +4,22 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 #include <mutex>
 
 typedef struct sf_private_tag SNDFILE;
 
 namespace platform {
 
-// A RIFF/WAVE file of PCM samples being written; safe to use from the speaking thread while the
-// owner closes it. The first failed write is kept and reported by close().
+class SoundEncoder;
+
+// A sound file being written: RIFF/WAVE samples as they come, compressed ones through an
+// encoder thread. Safe to use from the speaking thread while the owner closes it. The first
+// failed write is kept and reported by close().
 struct SpFileStream::Writer
 {
     // Throws SpError when the file cannot be created.
-    Writer(const QString &fileName, const PcmFormat &format);
+    Writer(const QString &fileName, const PcmFormat &format, AudioFileType type = AudioFileType::Wave);
     ~Writer();
 
     const PcmFormat format;
@@ -33,6 +37,7 @@ private:
     SNDFILE *m_file = nullptr;
     QByteArray m_buffer;
     QString m_error;
+    std::unique_ptr<SoundEncoder> m_encoder;
 };
 
 } // namespace platform

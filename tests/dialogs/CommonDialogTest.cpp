@@ -191,3 +191,37 @@ TEST(QtTranslations, FileDialogSpeaksChineseAndShowsEachDescriptionOnce)
     EXPECT_EQ(shownFilters, QStringList({ "All Files (*.*)", "Wave Files (*.wav)" }));
     EXPECT_EQ(lookIn, QStringLiteral("查找范围："));
 }
+
+// The real save dialog: the filter entry a person picks comes back in FilterIndex with the name
+// typed; a cancel leaves FilterIndex as it was.
+TEST_F(CommonDialogTest, SaveGivesBackTheChosenFilterEntry)
+{
+    const QString typed = dir.filePath(QStringLiteral("speech"));
+    bool cancel = false;
+    QTimer person;
+    QObject::connect(&person, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        if (cancel)
+            return dialog->reject();
+        auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+        ASSERT_TRUE(types);
+        types->setCurrentIndex(2);
+        Q_EMIT types->activated(2);
+        dialog->selectFile(typed);
+        static_cast<QDialog *>(dialog)->accept(); // the Save button
+    });
+    person.start(10);
+    CommonDialog dialog;
+    dialog.Filter = "All Files (*.*)|*.*|Wave Files (*.wav)|*.wav|MP3 (*.mp3)|*.mp3";
+    dialog.FilterIndex = 2;
+    ASSERT_TRUE(dialog.ShowSave());
+    EXPECT_EQ(dialog.FilterIndex, 3);
+    EXPECT_EQ(dialog.FileName, typed);
+
+    cancel = true;
+    dialog.FilterIndex = 2;
+    EXPECT_FALSE(dialog.ShowSave());
+    EXPECT_EQ(dialog.FilterIndex, 2);
+}

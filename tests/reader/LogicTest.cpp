@@ -1,7 +1,9 @@
 #include "AudioFormats.h"
 #include "EnglishWord.h"
 #include "EventLog.h"
+#include "SaveFormats.h"
 #include "SpeakFlags.h"
+#include "Subtitles.h"
 
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
@@ -190,4 +192,46 @@ TEST(EnglishWord, TrimsWhatSurroundsOneWordAndRefusesTheRest)
     EXPECT_EQ(english::possessiveOwner(QStringLiteral("it's")), QStringLiteral("it"));
     EXPECT_EQ(english::possessiveOwner(QStringLiteral("'s")), QString());
     EXPECT_EQ(english::possessiveOwner(QStringLiteral("apples")), QString());
+}
+
+TEST(SaveFormats, TypedExtensionWinsThenTheChosenEntryElseWave)
+{
+    using platform::AudioFileType;
+    struct Case
+    {
+        const char *name;
+        int entry;
+        AudioFileType type;
+    };
+    const Case cases[] = {
+        { "a.wav", 3, AudioFileType::Wave },
+        { "a.MP3", 2, AudioFileType::Mp3 },
+        { "a.ogg", 1, AudioFileType::OggVorbis },
+        { "a.opus", 6, AudioFileType::Opus },
+        { "dir.mp3/a.Flac", 2, AudioFileType::Flac },
+        { "a", 3, AudioFileType::Mp3 },
+        { "a.txt", 4, AudioFileType::OggVorbis },
+        { "a", 5, AudioFileType::Opus },
+        { "a", 6, AudioFileType::Flac },
+        { "a", 1, AudioFileType::Wave },
+        { "a.mp4", 2, AudioFileType::Wave },
+        { "a", 7, AudioFileType::Wave },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(saveFileType(QLatin1String(c.name), c.entry), c.type) << c.name << " " << c.entry;
+}
+
+// Past an hour SRT counts hours and LRC goes on counting minutes; a sentence's line breaks and
+// runs of spaces become single spaces, and a sentence of nothing but space gives no cue.
+TEST(Subtitles, TimesAndTextsOfBothFormats)
+{
+    Subtitles subtitles;
+    subtitles.addSentence(0, QStringLiteral("Hello  there.\n"));
+    subtitles.addSentence(1234, QStringLiteral(" \n "));
+    subtitles.addSentence(6001999, QStringLiteral("第二句。\r\nNext"));
+    subtitles.setEnd(6002500);
+    EXPECT_EQ(subtitles.srt(),
+        QStringLiteral("1\n00:00:00,000 --> 01:40:01,999\nHello there.\n\n"
+                       "2\n01:40:01,999 --> 01:40:02,500\n第二句。 Next\n\n"));
+    EXPECT_EQ(subtitles.lrc(), QStringLiteral("[00:00.00]Hello there.\n[100:01.99]第二句。 Next\n"));
 }

@@ -1,5 +1,6 @@
 #include "AudioServer.h"
 
+#include "RunProgram.h"
 #include "WaveFile.h"
 
 #include <QCoreApplication>
@@ -7,20 +8,6 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <atomic>
-
-namespace {
-
-QString run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit
-        || process.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-}
-
-} // namespace
 
 bool PrivateAudioServer::isInstalled()
 {
@@ -167,7 +154,7 @@ TestSink::TestSink()
     const QString id = QStringLiteral("%1_%2").arg(QCoreApplication::applicationPid()).arg(++count);
     m_name = QStringLiteral("speakdesk_test_") + id;
     m_description = QStringLiteral("Test-Output-") + id;
-    m_module = run(QStringLiteral("pactl"),
+    m_module = runProgram(QStringLiteral("pactl"),
         { QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
             QStringLiteral("sink_name=") + m_name,
             QStringLiteral("sink_properties=device.description=") + m_description });
@@ -176,7 +163,7 @@ TestSink::TestSink()
 TestSink::~TestSink()
 {
     if (isLoaded())
-        run(QStringLiteral("pactl"), { QStringLiteral("unload-module"), m_module });
+        runProgram(QStringLiteral("pactl"), { QStringLiteral("unload-module"), m_module });
 }
 
 bool MonitorRecording::isInstalled()
