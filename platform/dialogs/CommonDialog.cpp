@@ -64,13 +64,14 @@ bool CommonDialog::showFile(Kind kind)
     Answer answer;
     if (!answerFromSeam(request, answer)) {
         QFileDialog dialog(m_parent, DialogTitle, InitDir);
-        dialog.setNameFilters(filters);
-        if (!selected.isEmpty())
-            dialog.selectNameFilter(selected);
         // We ask the overwrite question ourselves so that it goes through the same seam.
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
         // The descriptions carry their patterns already ("Wave Files (*.wav)"): each is shown once.
+        // Set before the filters: changing it fills the list anew and selects its first entry.
         dialog.setOption(QFileDialog::HideNameFilterDetails);
+        dialog.setNameFilters(filters);
+        if (!selected.isEmpty())
+            dialog.selectNameFilter(selected);
         if (kind == Kind::Save) {
             dialog.setAcceptMode(QFileDialog::AcceptSave);
             dialog.setFileMode(QFileDialog::AnyFile);

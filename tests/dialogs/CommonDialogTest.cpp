@@ -163,13 +163,15 @@ TEST(QtTranslations, ChineseWhenTheSystemNamesNoLanguage)
             << system;
 }
 
-// The real dialog, as a person sees it: Qt's chrome in Chinese, each filter description once.
+// The real dialog, as a person sees it: Qt's chrome in Chinese, each filter description once,
+// the entry FilterIndex names chosen.
 TEST(QtTranslations, FileDialogSpeaksChineseAndShowsEachDescriptionOnce)
 {
     ASSERT_TRUE(platform::installQtTranslations(QLocale::c()));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
 
     QStringList shownFilters;
+    QString chosenFilter;
     QString lookIn;
     QTimer inspect;
     QObject::connect(&inspect, &QTimer::timeout, [&] {
@@ -179,6 +181,8 @@ TEST(QtTranslations, FileDialogSpeaksChineseAndShowsEachDescriptionOnce)
         const auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
         for (int i = 0; types && i < types->count(); ++i)
             shownFilters << types->itemText(i);
+        if (types)
+            chosenFilter = types->currentText();
         if (const auto *label = dialog->findChild<QLabel *>(QStringLiteral("lookInLabel")))
             lookIn = label->text();
         dialog->reject();
@@ -189,6 +193,7 @@ TEST(QtTranslations, FileDialogSpeaksChineseAndShowsEachDescriptionOnce)
     dialog.FilterIndex = 2;
     EXPECT_FALSE(dialog.ShowOpen());
     EXPECT_EQ(shownFilters, QStringList({ "All Files (*.*)", "Wave Files (*.wav)" }));
+    EXPECT_EQ(chosenFilter, QStringLiteral("Wave Files (*.wav)"));
     EXPECT_EQ(lookIn, QStringLiteral("查找范围："));
 }
 
