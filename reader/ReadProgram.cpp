@@ -4,11 +4,14 @@
 
 #include <QApplication>
 #include <QtTranslations.h>
+#include <SpVoice.h>
 
 namespace reader {
 
 int runRead()
 {
+    // The speech engine starts beside the window being built.
+    platform::SpVoice::prepare();
     platform::installQtTranslations();
     Main window;
     if (!window.Load())

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <algorithm>
 #include <atomic>
+#include <future>
 #include <espeak-ng/speak_lib.h>
 #include <mutex>
 
@@ -159,6 +160,18 @@ QList<SpObjectToken> voices()
         return listVoices();
     }();
     return list;
+}
+
+void startInBackground()
+{
+    // The future waits for the thread when the program ends, so the engine is never torn down
+    // under it.
+    static const std::future<void> starting = std::async(std::launch::async, [] {
+        try {
+            voices();
+        } catch (const SpError &) {
+        }
+    });
 }
 
 bool synthesize(const Request &request, Receiver &receiver)

@@ -20,6 +20,10 @@ void start();
 // engine's order. Id is the voice file, description the readable name.
 QList<SpObjectToken> voices();
 
+// Starts the engine and lists its voices on a thread of their own, so that a program can build
+// its window meanwhile. A failure is not reported here: the next start() throws it.
+void startInBackground();
+
 // One event as the engine reports it, relative to the start of one synthesize() call.
 struct EngineEvent
 {

@@ -58,6 +58,11 @@ SpVoice::~SpVoice()
     m_engine.reset();
 }
 
+void SpVoice::prepare()
+{
+    espeak::startInBackground();
+}
+
 void SpVoice::raiseWaitingEvents()
 {
     QElapsedTimer slice;

@@ -38,6 +38,10 @@ public:
     explicit SpVoice(QObject *parent = nullptr);
     ~SpVoice() override;
 
+    // Starts the speech engine on another thread, so that the first voice made does not wait for
+    // it. Any thread, any number of times; a program calls it first thing.
+    static void prepare();
+
     SpObjectTokens GetVoices(const QString &required = {}, const QString &optional = {}) const;
     SpObjectTokens GetAudioOutputs(const QString &required = {}, const QString &optional = {}) const;
 

@@ -61,6 +61,8 @@ TEST(SpeechVoice, WithoutEngineDataTheVoiceCannotBeCreated)
         EXPECT_TRUE(runThisTestInChild({ "ESPEAK_DATA_PATH=" + empty.path() }));
         return;
     }
+    // A start begun beforehand fails quietly; the voice reports it.
+    SpVoice::prepare();
     try {
         SpVoice voice;
         FAIL() << "a voice without engine data";
