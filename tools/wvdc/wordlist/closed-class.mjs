@@ -69,3 +69,10 @@ export const FUNCTION_WORDS = {
   gonna: '将要（going to）', wanna: '想要（want to）', gotta: '必须（got to）', gimme: '给我（give me）',
   kinda: '有点（kind of）', outta: '出去（out of）',
 };
+
+// Function words whose WordNet sense is the one their meanings here are of, so that those
+// meanings hold for their WordNet synonyms too: the greetings and thanks ("good-bye", "adieu":
+// 再见), "other" and "another" ("some other": 其他). The rest share only their spelling with
+// their WordNet senses ("us" and the US, "he" and helium, "oh" and Ohio, "behind" and the
+// buttocks).
+export const SAME_SENSE_IN_WORDNET = new Set(['hello', 'bye', 'goodbye', 'thanks', 'other', 'another']);

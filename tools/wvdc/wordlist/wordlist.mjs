@@ -2,7 +2,7 @@
 // inflected forms of those headwords, words WordNet knows by a synonym, and function words.
 import { collectSenses, frequencyOf, mainSpelling, newHeadword, rankedSenses, tagClass, MAX_SENSES, WEIGHTS } from './senses.mjs';
 import { findForms, keptRelations, noteOf, VERB_KINDS } from './forms.mjs';
-import { FUNCTION_WORDS } from './closed-class.mjs';
+import { FUNCTION_WORDS, SAME_SENSE_IN_WORDNET } from './closed-class.mjs';
 import { everydayOrder } from './order.mjs';
 
 const copyOf = (headword) => ({ ...headword, candidates: new Map(headword.candidates), verbs: new Set(headword.verbs) });
@@ -50,10 +50,13 @@ export function buildWordList(sources) {
 
   // A noun or adjective takes the glosses of its synonyms in its most used sense: "phone"
   // those of "telephone" (电话), "photo" those of "photograph" (照片), "sick" those of "ill".
-  // Verbs' senses in WordNet are too wide for this ("move" would take "go").
+  // Verbs' senses in WordNet are too wide for this ("move" would take "go"), and most function
+  // words' glosses are of another word than their WordNet sense ("America" must not take 我们
+  // from "us").
+  const lends = (word) => !Object.hasOwn(FUNCTION_WORDS, word) || SAME_SENSE_IN_WORDNET.has(word);
   for (const key of own.keys()) {
     for (const synonym of wordnet.synonyms(key, ['n', 'a'])) {
-      if (own.has(synonym)) lend(own.get(synonym), headwordOf(key), WEIGHTS.borrowed, (c) => !own.get(synonym).verbs.has(c));
+      if (own.has(synonym) && lends(synonym)) lend(own.get(synonym), headwordOf(key), WEIGHTS.borrowed, (c) => !own.get(synonym).verbs.has(c));
     }
   }
   // A form that is no word of its own lends its glosses to its base: "parents" (父母) and
