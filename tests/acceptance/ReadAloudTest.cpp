@@ -63,19 +63,29 @@ QString waitForWindow(const QStringList &search)
     return id;
 }
 
-QSize windowSize(const QString &id)
+QRect windowGeometry(const QString &id)
 {
     const QString shell
         = xdotoolOutput({ QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), id })
               .value_or(QString());
-    QSize size;
+    QRect geometry;
     for (const QString &line : shell.split(QLatin1Char('\n'))) {
-        if (line.startsWith(QLatin1String("WIDTH=")))
-            size.setWidth(line.mid(6).toInt());
-        if (line.startsWith(QLatin1String("HEIGHT=")))
-            size.setHeight(line.mid(7).toInt());
+        const QString value = line.section(QLatin1Char('='), 1);
+        if (line.startsWith(QLatin1String("X=")))
+            geometry.moveLeft(value.toInt());
+        else if (line.startsWith(QLatin1String("Y=")))
+            geometry.moveTop(value.toInt());
+        else if (line.startsWith(QLatin1String("WIDTH=")))
+            geometry.setWidth(value.toInt());
+        else if (line.startsWith(QLatin1String("HEIGHT=")))
+            geometry.setHeight(value.toInt());
     }
-    return size;
+    return geometry;
+}
+
+QSize windowSize(const QString &id)
+{
+    return windowGeometry(id).size();
 }
 
 // A point of the window, as xdotool takes it.
@@ -317,9 +327,15 @@ TEST(ReadAloud, APersonSpeaksPausesTranslatesSavesRestylesAndChecksForUpdates)
     })) << "Pause and Stop greyed";
 
     // 7. The translation panel slides out; a word it lacks shows 无, a word it has its meaning.
+    // The panel widens the window step by step, then moves it left: clicks are placed by the
+    // window's position, so they wait for the move too.
+    const int closedLeft = windowGeometry(reader).left();
     ASSERT_TRUE(click(reader, translation));
     ASSERT_TRUE(pointerAway(reader));
-    ASSERT_TRUE(waitUntil([&] { return windowSize(reader).width() == 1033; })) << windowSize(reader).width();
+    ASSERT_TRUE(waitUntil([&] {
+        const QRect opened = windowGeometry(reader);
+        return opened.width() == 1033 && opened.left() < closedLeft;
+    })) << windowSize(reader).width();
     const QPoint wordBox(876, top + 68);
     const QRect meaning(634, top + 122, 360, 269);
     const QRect wordFrame(770, top + 56, 200, 2);
