@@ -1,3 +1,4 @@
+#include "Frame.h"
 #include "LinkLabel.h"
 #include "MainPrivate.h"
 
@@ -36,14 +37,9 @@ template <typename Widget> Widget *place(Widget *widget, const char *name, const
     return widget;
 }
 
-// A frame's caption sits on its border line, a little in from the left, as on the form.
 QGroupBox *frame(QWidget *parent, const char *name, const QString &caption, const QRect &geometry)
 {
-    auto *box = place(new QGroupBox(caption, parent), name, geometry);
-    box->setStyleSheet(
-        QStringLiteral("QGroupBox { border: 1px solid palette(mid); margin-top: 6px; }"
-                       "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"));
-    return box;
+    return place(new Frame(caption, parent), name, geometry);
 }
 
 // Labels without a size are as large as their text.

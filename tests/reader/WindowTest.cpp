@@ -193,6 +193,50 @@ TEST_F(ReaderWindow, WindowAndControlsSitAtTheirFormPositions)
     EXPECT_EQ(get<QGroupBox>("Frame1")->title(), QStringLiteral("Speak Flags"));
 }
 
+// The runs of the frame's line colour along the row where its top line runs, as [start, end).
+QList<std::pair<int, int>> lineRuns(const QImage &image, int row, QRgb line)
+{
+    QList<std::pair<int, int>> runs;
+    for (int x = 0; x < image.width(); ++x) {
+        if (image.pixel(x, row) != line)
+            continue;
+        if (!runs.isEmpty() && runs.last().second == x)
+            runs.last().second = x + 1;
+        else
+            runs.append({ x, x + 1 });
+    }
+    return runs;
+}
+
+TEST_F(ReaderWindow, FramesDrawTheirLineWithTheCaptionStandingOnIt)
+{
+    window->show();
+    for (const char *name : { "Frame11", "Frame2" }) {
+        auto *frame = get<QGroupBox>(name);
+        const QImage image = frame->grab().toImage();
+        const QRgb line = frame->palette().color(QPalette::Mid).rgb();
+        const int top = 6;
+        EXPECT_EQ(image.pixel(0, image.height() - 1), line) << name;
+        EXPECT_EQ(image.pixel(image.width() - 1, top + 1), line) << name;
+        const auto runs = lineRuns(image, top, line);
+        if (frame->title().isEmpty()) {
+            EXPECT_EQ(runs, (QList<std::pair<int, int>> { { 0, image.width() } })) << name;
+            continue;
+        }
+        // The line stops a little in from the left and starts again after the caption, whose
+        // text is drawn in the gap.
+        ASSERT_EQ(runs.size(), 2) << name;
+        EXPECT_EQ(runs[0].first, 0) << name;
+        EXPECT_EQ(runs[1].second, image.width()) << name;
+        const int textWidth = frame->fontMetrics().horizontalAdvance(frame->title());
+        EXPECT_GE(runs[1].first - runs[0].second, textWidth) << name;
+        bool textInGap = false;
+        for (int x = runs[0].second; x < runs[1].first; ++x)
+            textInGap = textInGap || qGray(image.pixel(x, top)) < 100;
+        EXPECT_TRUE(textInGap) << name;
+    }
+}
+
 TEST_F(ReaderWindow, FlagBoxesCombineTheSpeakFlags)
 {
     const char *all[] = { "chkSpFlagAync", "chkSpFlagPurgeBeforeSpeak", "chkSpFlagIsFilename",
