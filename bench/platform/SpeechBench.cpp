@@ -16,9 +16,9 @@
 //     written as made): target <= 1.15; and against `espeak-ng -w` on the same text.
 
 #include "AudioServer.h"
+#include "MonitorTimeline.h"
 #include "SoundAlignment.h"
 #include "SpeechRecorder.h"
-#include "StampedRecording.h"
 #include "WaveFile.h"
 
 #include <QCoreApplication>
@@ -37,6 +37,8 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 constexpr int WarmRuns = 5;
+// The monitor is recorded at the rate of the wave files it is lined up with.
+constexpr int RecordingRate = 22050;
 const QString Sentence = QStringLiteral("Ready when you are.");
 
 double median(std::vector<double> values)
@@ -97,21 +99,21 @@ std::vector<qint16> samplesOf(const WaveFile &wave)
 }
 
 // Lets the server's clock run on: the recording grows in real time.
-bool waitRecorded(StampedRecording &recording, double seconds)
+bool waitRecorded(MonitorTimeline &recording, double seconds)
 {
-    const qint64 until = recording.size() + qint64(seconds * StampedRecording::SampleRate);
+    const qsizetype until = recording.size() + qsizetype(seconds * recording.sampleRate());
     return QTest::qWaitFor([&] { return recording.size() >= until || !recording.isRecording(); }, 60000);
 }
 
 // Milliseconds from `started` to the first sound recorded after it, once the sound has ended.
-double firstSound(StampedRecording &recording, Clock::time_point started)
+double firstSound(MonitorTimeline &recording, Clock::time_point started)
 {
     waitRecorded(recording, 0.3);
-    const qint64 first = recording.firstSoundFrom(recording.indexAt(started));
-    return first < 0 ? -1 : milliseconds(recording.timeOf(double(first)) - started);
+    const std::optional<Clock::time_point> first = recording.firstSound(started);
+    return first ? milliseconds(*first - started) : -1;
 }
 
-bool wordTiming(const TestSink &sink, StampedRecording &recording)
+bool wordTiming(const TestSink &sink, MonitorTimeline &recording)
 {
     QTemporaryDir folder;
     const QString text = englishText(300);
@@ -129,7 +131,7 @@ bool wordTiming(const TestSink &sink, StampedRecording &recording)
     voice.setAudioOutput(outputNamed(voice, sink.name()));
     SpeechRecorder events(voice);
     waitRecorded(recording, 1.0);
-    const qint64 searchFrom = recording.indexAt(Clock::now());
+    const qint64 searchFrom = recording.sampleAt(Clock::now());
     const long stream = voice.Speak(text, SVSFlagsAsync | SVSFIsNotXML);
     if (!events.waitForEnd(stream, 120000))
         std::printf("  the text did not end in time\n");
@@ -145,7 +147,7 @@ bool wordTiming(const TestSink &sink, StampedRecording &recording)
     for (const RecordedEvent &word : events.ofKind(QStringLiteral("Word"))) {
         const qint64 sample = word.streamPosition / 2; // 16-bit mono, the file's format
         const double error
-            = milliseconds(word.at - recording.timeOf(double(alignment.recordingIndexOf(sample))));
+            = milliseconds(word.at - recording.timeOf(alignment.recordingIndexOf(sample)));
         distances.push_back(std::abs(error));
         signedSum += error;
     }
@@ -162,7 +164,7 @@ bool wordTiming(const TestSink &sink, StampedRecording &recording)
     return median(distances) <= 30 && alignment.missing() <= std::max<qint64>(variation, 0);
 }
 
-double speakInNewProcess(const TestSink &sink, StampedRecording &recording)
+double speakInNewProcess(const TestSink &sink, MonitorTimeline &recording)
 {
     QProcess child;
     const Clock::time_point started = Clock::now();
@@ -171,7 +173,7 @@ double speakInNewProcess(const TestSink &sink, StampedRecording &recording)
     return firstSound(recording, started);
 }
 
-double commandLine(const TestSink &sink, StampedRecording &recording)
+double commandLine(const TestSink &sink, MonitorTimeline &recording)
 {
     QProcess espeak;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -183,7 +185,7 @@ double commandLine(const TestSink &sink, StampedRecording &recording)
     return firstSound(recording, started);
 }
 
-bool firstSoundLatency(const TestSink &sink, StampedRecording &recording)
+bool firstSoundLatency(const TestSink &sink, MonitorTimeline &recording)
 {
     const double theirsCold = commandLine(sink, recording);
     const double oursCold = speakInNewProcess(sink, recording);
@@ -273,8 +275,8 @@ int main(int argc, char **argv)
         std::printf("No audio server answers: start one with scripts/start-audio\n");
         return 2;
     }
-    StampedRecording recording(sink.monitor());
-    if (!waitRecorded(recording, 0.2) || !recording.isRecording()) {
+    MonitorTimeline recording(sink.monitor(), RecordingRate);
+    if (!recording.waitUntilRecording()) {
         std::printf("parec cannot record the sink's monitor\n");
         return 2;
     }

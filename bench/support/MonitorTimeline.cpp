@@ -5,22 +5,17 @@
 #include <cmath>
 
 namespace {
-constexpr qsizetype BlockSamples = MonitorTimeline::SampleRate / 1000;
 // -40 dBFS: speech is well above it, a silent sink far below.
 constexpr double LoudRms = 0.01 * 32768;
 constexpr int SilentPeak = 4;
-
-double seconds(qsizetype samples)
-{
-    return double(samples) / MonitorTimeline::SampleRate;
-}
 } // namespace
 
 // Runs on the recording thread; the timeline reads its samples under the mutex.
 struct MonitorTimeline::Recorder : QObject
 {
-    explicit Recorder(const QString &source)
+    Recorder(const QString &source, int rate)
         : m_source(source)
+        , m_rate(rate)
     {
     }
 
@@ -28,9 +23,15 @@ struct MonitorTimeline::Recorder : QObject
     {
         m_parec = new QProcess(this);
         connect(m_parec, &QProcess::readyReadStandardOutput, this, [this] { take(); });
+        connect(m_parec, &QProcess::finished, this, [this] { ended(); });
+        connect(m_parec, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart)
+                ended();
+        });
+        // Small fragments: each piece arrives within a few milliseconds of its last sample.
         m_parec->start(QStringLiteral("parec"),
             { QStringLiteral("-d"), m_source, QStringLiteral("--format=s16le"),
-                QStringLiteral("--rate=%1").arg(SampleRate), QStringLiteral("--channels=1"),
+                QStringLiteral("--rate=%1").arg(m_rate), QStringLiteral("--channels=1"),
                 QStringLiteral("--raw"), QStringLiteral("--latency-msec=2"),
                 QStringLiteral("--process-time-msec=1") });
     }
@@ -49,24 +50,35 @@ struct MonitorTimeline::Recorder : QObject
         samples += bytes;
         const qsizetype count = samples.size() / 2;
         const Clock::time_point start = now
-            - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds(count)));
+            - std::chrono::duration_cast<Clock::duration>(
+                std::chrono::duration<double>(double(count) / m_rate));
         if (!firstSample || start < *firstSample)
             firstSample = start;
+    }
+
+    void ended()
+    {
+        std::lock_guard lock(mutex);
+        running = false;
     }
 
     mutable std::mutex mutex;
     QByteArray samples;
     std::optional<Clock::time_point> firstSample;
+    bool running = true;
 
 private:
     QString m_source;
+    int m_rate;
     QProcess *m_parec = nullptr;
 };
 
-MonitorTimeline::MonitorTimeline(const QString &source)
-    : m_thread(std::make_unique<QThread>())
+MonitorTimeline::MonitorTimeline(const QString &source, int sampleRate)
+    : m_rate(sampleRate)
+    , m_blockSamples(sampleRate / 1000)
+    , m_thread(std::make_unique<QThread>())
 {
-    m_recorder = new Recorder(source);
+    m_recorder = new Recorder(source, sampleRate);
     m_recorder->moveToThread(m_thread.get());
     QObject::connect(m_thread.get(), &QThread::finished, m_recorder, &QObject::deleteLater);
     m_thread->start();
@@ -87,33 +99,66 @@ bool MonitorTimeline::waitUntilRecording()
     while (Clock::now() < deadline) {
         {
             std::lock_guard lock(m_recorder->mutex);
-            if (m_recorder->samples.size() > 2 * SampleRate / 10)
+            if (m_recorder->samples.size() > 2 * m_rate / 10)
                 return true;
+            if (!m_recorder->running)
+                return false;
         }
         QThread::msleep(10);
     }
     return false;
 }
 
-qsizetype MonitorTimeline::sampleAt(Clock::time_point time) const
+bool MonitorTimeline::isRecording() const
 {
-    const double since = std::chrono::duration<double>(time - *m_recorder->firstSample).count();
-    return std::max<qsizetype>(0, qsizetype(std::floor(since * SampleRate)));
+    std::lock_guard lock(m_recorder->mutex);
+    return m_recorder->running;
+}
+
+qsizetype MonitorTimeline::size() const
+{
+    std::lock_guard lock(m_recorder->mutex);
+    return m_recorder->samples.size() / 2;
+}
+
+std::vector<qint16> MonitorTimeline::samples() const
+{
+    std::lock_guard lock(m_recorder->mutex);
+    const auto *data = reinterpret_cast<const qint16 *>(m_recorder->samples.constData());
+    return std::vector<qint16>(data, data + m_recorder->samples.size() / 2);
 }
 
 MonitorTimeline::Clock::time_point MonitorTimeline::timeOf(qsizetype sample) const
 {
+    std::lock_guard lock(m_recorder->mutex);
+    return m_recorder->firstSample ? timeOfLocked(sample) : Clock::time_point::max();
+}
+
+qsizetype MonitorTimeline::sampleAt(Clock::time_point time) const
+{
+    std::lock_guard lock(m_recorder->mutex);
+    return m_recorder->firstSample ? sampleAtLocked(time) : 0;
+}
+
+qsizetype MonitorTimeline::sampleAtLocked(Clock::time_point time) const
+{
+    const double since = std::chrono::duration<double>(time - *m_recorder->firstSample).count();
+    return std::max<qsizetype>(0, qsizetype(std::floor(since * m_rate)));
+}
+
+MonitorTimeline::Clock::time_point MonitorTimeline::timeOfLocked(qsizetype sample) const
+{
     return *m_recorder->firstSample
-        + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds(sample)));
+        + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(double(sample) / m_rate));
 }
 
 bool MonitorTimeline::loud(qsizetype firstSample) const
 {
     const auto *data = reinterpret_cast<const qint16 *>(m_recorder->samples.constData());
     double squares = 0;
-    for (qsizetype i = firstSample; i < firstSample + BlockSamples; ++i)
+    for (qsizetype i = firstSample; i < firstSample + m_blockSamples; ++i)
         squares += double(data[i]) * data[i];
-    return std::sqrt(squares / BlockSamples) > LoudRms;
+    return std::sqrt(squares / double(m_blockSamples)) > LoudRms;
 }
 
 std::optional<MonitorTimeline::Clock::time_point> MonitorTimeline::firstSound(Clock::time_point from) const
@@ -122,9 +167,10 @@ std::optional<MonitorTimeline::Clock::time_point> MonitorTimeline::firstSound(Cl
     if (!m_recorder->firstSample)
         return std::nullopt;
     const qsizetype count = m_recorder->samples.size() / 2;
-    for (qsizetype at = sampleAt(from); at + BlockSamples <= count; at += BlockSamples) {
+    for (qsizetype at = sampleAtLocked(from); at + m_blockSamples <= count; at += m_blockSamples) {
+        // The block holding `from` may begin before it.
         if (loud(at))
-            return timeOf(at);
+            return std::max(from, timeOfLocked(at));
     }
     return std::nullopt;
 }
@@ -137,13 +183,13 @@ std::optional<MonitorTimeline::Clock::time_point> MonitorTimeline::silenceAfter(
         return std::nullopt;
     const auto *data = reinterpret_cast<const qint16 *>(m_recorder->samples.constData());
     const qsizetype count = m_recorder->samples.size() / 2;
-    const qsizetype needed = qsizetype(quiet.count()) * SampleRate / 1000;
-    qsizetype silentFrom = sampleAt(from);
+    const qsizetype needed = qsizetype(quiet.count()) * m_rate / 1000;
+    qsizetype silentFrom = sampleAtLocked(from);
     for (qsizetype at = silentFrom; at < count; ++at) {
         if (std::abs(data[at]) > SilentPeak)
             silentFrom = at + 1;
         else if (at + 1 - silentFrom >= needed)
-            return timeOf(silentFrom);
+            return timeOfLocked(silentFrom);
     }
     return std::nullopt;
 }
@@ -153,8 +199,8 @@ bool MonitorTimeline::soundingNow(std::chrono::milliseconds span) const
     std::lock_guard lock(m_recorder->mutex);
     const qsizetype count = m_recorder->samples.size() / 2;
     const qsizetype blocks = qsizetype(span.count());
-    for (qsizetype at = count - blocks * BlockSamples; at >= 0 && at + BlockSamples <= count;
-         at += BlockSamples) {
+    for (qsizetype at = count - blocks * m_blockSamples; at >= 0 && at + m_blockSamples <= count;
+         at += m_blockSamples) {
         if (loud(at))
             return true;
     }

@@ -1,32 +1,39 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 #include <chrono>
 #include <memory>
-#include <mutex>
 #include <optional>
+#include <vector>
 
 class QThread;
 
 // What an audio source (a sink's monitor) sounded like, on the steady clock of this process:
-// parec records it on a thread of its own, and every piece that arrives dates the samples it
-// ends. The earliest arrival of all bounds when sample 0 was made, so times read from the
-// timeline are never earlier than the sound was (latencies measured with it err long, by at
+// parec records it as 16-bit mono on a thread of its own, and every piece that arrives dates the
+// samples it ends. The earliest arrival of all bounds when sample 0 was made, so times read from
+// the timeline are never earlier than the sound was (latencies measured with it err long, by at
 // most the recorder's own latency of a few milliseconds).
 class MonitorTimeline
 {
 public:
     using Clock = std::chrono::steady_clock;
-    static constexpr int SampleRate = 48000;
 
-    explicit MonitorTimeline(const QString &source);
+    explicit MonitorTimeline(const QString &source, int sampleRate = 48000);
     ~MonitorTimeline();
     MonitorTimeline(const MonitorTimeline &) = delete;
     MonitorTimeline &operator=(const MonitorTimeline &) = delete;
 
+    int sampleRate() const { return m_rate; }
     // Waits until samples arrive; false when parec does not run.
     bool waitUntilRecording();
+    // False once parec has ended (or could not start).
+    bool isRecording() const;
+
+    // The samples recorded so far, and the moment of a sample or the sample of a moment.
+    qsizetype size() const;
+    std::vector<qint16> samples() const;
+    Clock::time_point timeOf(qsizetype sample) const;
+    qsizetype sampleAt(Clock::time_point time) const;
 
     // The first moment at or after `from` when the source is sounding (a millisecond above
     // -40 dBFS), within the samples recorded so far.
@@ -39,10 +46,13 @@ public:
 
 private:
     struct Recorder;
-    qsizetype sampleAt(Clock::time_point time) const;
-    Clock::time_point timeOf(qsizetype sample) const;
+    // These expect the recorder's mutex held and a first sample.
+    qsizetype sampleAtLocked(Clock::time_point time) const;
+    Clock::time_point timeOfLocked(qsizetype sample) const;
     bool loud(qsizetype firstSample) const;
 
+    const int m_rate;
+    const qsizetype m_blockSamples;
     std::unique_ptr<QThread> m_thread;
     Recorder *m_recorder = nullptr;
 };
