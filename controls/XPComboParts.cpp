@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QProxyStyle>
 #include <Twips.h>
 
 namespace controls {
@@ -24,6 +25,19 @@ constexpr int TextFieldTop = 60;
 constexpr int TextFieldHeight = 195;
 constexpr int TextFieldNarrower = 375;
 constexpr int ItemListTop = 30;
+
+// Opens a combo box's list below the box, where the platform's style would lay it over the box
+// with the current item on the box's text. A style sheet would say the same at a far greater cost:
+// every part of the box would then be drawn by Qt's style sheet style.
+class ListBelowStyle : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+        QStyleHintReturn *returnData) const override
+    {
+        return hint == SH_ComboBox_Popup ? 0 : QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 
 double pointSizeOf(const QFont &font)
 {
@@ -59,7 +73,9 @@ XPCombo::Impl::Impl(XPCombo *combo)
     DropButton->setObjectName(QStringLiteral("DropButton"));
     TextField->setObjectName(QStringLiteral("TextField"));
     // Only the list drops below the face; the box itself stays beneath it.
-    ItemList->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    auto *listBelow = new ListBelowStyle;
+    listBelow->setParent(ItemList);
+    ItemList->setStyle(listBelow);
     ItemList->lower();
     q->setMinimumWidth(pixelsFromTwips(MinimumWidthTwips));
     q->setFixedHeight(pixelsFromTwips(HeightTwips));

@@ -337,6 +337,8 @@ TEST(Combo, DisabledStillOpensItsListAndTakesTheChoice)
     QTest::mousePress(dropButton(*combo), Qt::LeftButton);
     QAbstractItemView *view = listView(*combo);
     QTRY_VERIFY(view->isVisible());
+    EXPECT_GE(view->window()->geometry().top(), combo->mapToGlobal(QPoint(0, combo->height())).y() - 1)
+        << "the list drops below the box";
     // The window system gives the press's release to the open list, where it must not close it.
     QTest::mouseRelease(view->window(), Qt::LeftButton, {}, QPoint(-5, -5));
     EXPECT_TRUE(view->isVisible());
