@@ -286,14 +286,25 @@ export function collectSenses(sources) {
   return headwords;
 }
 
+// A single character used less than this often (per million words) is almost never a word on
+// its own today: CC-CEDICT glosses archaic characters with everyday English (虺 and 癠 "sick").
+// Compounds are not judged so: the corpora miss most of them (停尸间, 大修道院).
+const RARE_CHARACTER = 0.5;
+const ENOUGH_COMMON = 2;
+export const isRareCharacter = (chinese, word) => [...word].length === 1 && frequencyOf(chinese, word) < RARE_CHARACTER;
+
 // The best equivalents, best first, without the weak tail: those far below the best one
-// before ECDICT's weight for it (order: chinese -> weight) is added.
-export function rankedSenses(candidates, limit = MAX_SENSES, order = new Map()) {
+// before ECDICT's weight for it (order: chinese -> weight) is added. A rare character
+// (rare(word)) is left out when at least two others remain, so a word whose only equivalents
+// are rare keeps them (氙 "xenon", 蠓 "midge").
+export function rankedSenses(candidates, limit = MAX_SENSES, order = new Map(), rare = () => false) {
   const ranked = [...candidates].sort((a, b) => b[1] - a[1] || (a[0] < b[0] ? -1 : 1));
   if (ranked.length === 0) return [];
   const [bestWord, best] = ranked[0];
   const floor = best - WEIGHTS.order * (order.get(bestWord) ?? 0) - 1;
-  const chosen = ranked.filter(([, score], i) => i === 0 || score > floor).map(([w]) => w);
+  const aboveFloor = ranked.filter(([, score], i) => i === 0 || score > floor).map(([w]) => w);
+  const common = aboveFloor.filter((w) => !rare(w));
+  const chosen = common.length >= ENOUGH_COMMON ? common : aboveFloor;
   // A single character already contained in a chosen word adds nothing.
   return chosen.filter((w, i) => i === 0 || [...w].length > 1 || !chosen.some((o) => o !== w && o.includes(w))).slice(0, limit);
 }

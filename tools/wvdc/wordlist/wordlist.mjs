@@ -1,6 +1,6 @@
 // The English->Chinese word list: CC-CEDICT's glosses reversed into English headwords, the
 // inflected forms of those headwords, words WordNet knows by a synonym, and function words.
-import { collectSenses, frequencyOf, mainSpelling, newHeadword, rankedSenses, tagClass, MAX_SENSES, WEIGHTS } from './senses.mjs';
+import { collectSenses, frequencyOf, isRareCharacter, mainSpelling, newHeadword, rankedSenses, tagClass, MAX_SENSES, WEIGHTS } from './senses.mjs';
 import { findForms, keptRelations, noteOf, VERB_KINDS } from './forms.mjs';
 import { FUNCTION_WORDS, SAME_SENSE_IN_WORDNET } from './closed-class.mjs';
 import { everydayOrder } from './order.mjs';
@@ -85,17 +85,18 @@ export function buildWordList(sources) {
     }
   }
 
+  const rare = (chinese) => isRareCharacter(sources.chinese, chinese);
   const tableSenses = (key, limit) => FUNCTION_WORDS[key].split('；').slice(0, limit);
   const sensesOf = (key, limit = MAX_SENSES) => {
     if (Object.hasOwn(FUNCTION_WORDS, key)) return tableSenses(key, limit);
-    return headwords.has(key) ? rankedSenses(headwords.get(key).candidates, limit, headwords.get(key).order) : [];
+    return headwords.has(key) ? rankedSenses(headwords.get(key).candidates, limit, headwords.get(key).order, rare) : [];
   };
   // A base's meanings that suit a form, with the form's own glosses when it is only a form.
   const formSenses = (base, kinds, limit, form) => {
     if (Object.hasOwn(FUNCTION_WORDS, base)) return tableSenses(base, limit);
     const candidates = new Map(candidatesFor(headwords.get(base), kinds, tagClassOf));
     if (form) lend(form, { candidates, verbs: new Set() }, 0);
-    return rankedSenses(candidates, limit, headwords.get(base).order);
+    return rankedSenses(candidates, limit, headwords.get(base).order, rare);
   };
 
   // A form that is a word of its own: its own meanings, then the base's best with the note
