@@ -23,6 +23,7 @@ export const WEIGHTS = {
   name: 0.8, // a name (capitalised pinyin) for a word also written in lower case ("Nice")
   particle: 1.5, // only the verb of a phrasal verb ("go" of "go out")
   preposition: 0.3, // only the verb of a verb and its preposition ("look" of "look at")
+  becoming: 0.5, // only the adjective after a verb of becoming ("sick" of "fall ill")
   modified: 1, // only the noun of a modified noun ("uncle" of "paternal uncle")
   agreement: 0.27, // per further gloss that gives the same word
   mismatchedTag: 0.46, // the Chinese word is mostly used in another part of speech
@@ -204,7 +205,7 @@ function scoreOf(sources, entry, share, position, key, hit, profile) {
   if (whole && level !== undefined && position === 0) score += WEIGHTS.hsk * (7 - level);
   if (length === 1) score -= WEIGHTS.character;
   if (length > 4) score -= WEIGHTS.long;
-  if (hit.fromPhrase) score -= hit.fromPhrase === 'particle' ? WEIGHTS.particle : WEIGHTS.preposition;
+  if (hit.fromPhrase) score -= WEIGHTS[hit.fromPhrase];
   if (hit.modified) score -= WEIGHTS.modified;
   return score - penalty;
 }
@@ -213,10 +214,22 @@ function scoreOf(sources, entry, share, position, key, hit, profile) {
 // also a meaning, a weaker one, of the noun alone. "Chinese language", "Japanese person": a
 // language or a people is a meaning of its adjective.
 const PEOPLE_AND_LANGUAGES = new Set(['language', 'person', 'people']);
+// "to fall ill", "to get lost", "to go mad": a verb of becoming and an adjective is a weaker
+// meaning of the adjective, since a Chinese adjective is also the verb of becoming so (生病
+// "sick", 迷路 "lost", 发疯 "mad").
+const BECOMING = new Set(['fall', 'get', 'become', 'go', 'grow']);
+// Whether WordNet's tagged corpus meets the word mostly as an adjective ("go abroad" and "go
+// upstairs" name a place, not a state).
+const mostlyAdjective = (wordnet, word) =>
+  wordnet.has(word, 'a') && ['n', 'v', 'r'].every((pos) => wordnet.taggedAs(word, pos) <= wordnet.taggedAs(word, 'a'));
 function withModifiedNouns(wordnet, found) {
   const more = [];
   for (const hit of found) {
     const words = hit.headword.split(' ');
+    const adjective = words.length === 2 && words[1].toLowerCase();
+    if (hit.verb && !hit.fromPhrase && BECOMING.has(words[0].toLowerCase()) && mostlyAdjective(wordnet, adjective)) {
+      more.push({ ...hit, headword: words[1], verb: false, fromPhrase: 'becoming' });
+    }
     if (hit.verb || hit.fromPhrase || words.length !== 2 || wordnet.isLemma(hit.headword.toLowerCase())) continue;
     const noun = words[1].toLowerCase();
     if (/^[A-Z]/.test(words[0]) && PEOPLE_AND_LANGUAGES.has(noun)) more.push({ ...hit, headword: words[0], modified: true });
@@ -232,10 +245,11 @@ export function mainSpelling(key, spellings) {
   return [...spellings].sort((a, b) => b[1] - a[1] || (a[0] < b[0] ? -1 : 1))[0][0];
 }
 
-export const newHeadword = () => ({ spellings: new Map(), candidates: new Map(), verbs: new Set() });
+export const newHeadword = () => ({ spellings: new Map(), candidates: new Map(), verbs: new Set(), becoming: new Set() });
 
 // headword (lower case) -> { spellings: Map(spelling -> count), candidates: Map(chinese -> score),
-//   verbs: Set(chinese words given for its verb sense) }
+//   verbs: Set(chinese words given for its verb sense), becoming: Set(chinese words given only
+//   for a verb of becoming and this adjective, 生病 of "fall ill") }
 export function collectSenses(sources) {
   const { wordnet } = sources;
   const labels = noteLabels(sources.cedict);
@@ -245,6 +259,9 @@ export function collectSenses(sources) {
     return { entry, senses, parsed, weights: senseWeights(senses, parsed, sources) };
   });
   const shares = entryShares(parsedEntries, sources.chinese);
+  // A verb of becoming adds to an adjective CC-CEDICT glosses on its own, never makes one: a
+  // participle such as "debased" stays a form of its verb.
+  const glossed = new Set(parsedEntries.flatMap(({ parsed }) => parsed.flat().map((hit) => hit.headword.toLowerCase())));
   const hits = new Map(); // headword -> Map(chinese -> [{ score, name }])
   const headwords = new Map();
   for (const { entry, senses, parsed, weights } of parsedEntries) {
@@ -252,6 +269,7 @@ export function collectSenses(sources) {
     parsed.forEach((found, position) => {
       for (const hit of withModifiedNouns(wordnet, found)) {
         const key = hit.headword.toLowerCase();
+        if (hit.fromPhrase === 'becoming' && !glossed.has(key)) continue;
         let headword = headwords.get(key);
         if (!headword) headwords.set(key, (headword = newHeadword()));
         headword.spellings.set(hit.headword, (headword.spellings.get(hit.headword) ?? 0) + 1);
@@ -265,6 +283,7 @@ export function collectSenses(sources) {
           score: scoreOf(sources, entry, share, position, key, hit, profile),
           name: /^[A-Z]/.test(entry.pinyin),
           gloss: senses[position],
+          becoming: hit.fromPhrase === 'becoming',
         });
       }
     });
@@ -281,6 +300,7 @@ export function collectSenses(sources) {
       // The same gloss under two readings of one word is one gloss.
       const glosses = new Set(scores.map((s) => s.gloss)).size;
       headword.candidates.set(word, best + WEIGHTS.agreement * Math.min(glosses - 1, 3));
+      if (scores.every((s) => s.becoming)) headword.becoming.add(word);
     }
   }
   return headwords;

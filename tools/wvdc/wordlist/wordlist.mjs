@@ -5,7 +5,12 @@ import { findForms, keptRelations, noteOf, VERB_KINDS } from './forms.mjs';
 import { FUNCTION_WORDS, SAME_SENSE_IN_WORDNET } from './closed-class.mjs';
 import { everydayOrder } from './order.mjs';
 
-const copyOf = (headword) => ({ ...headword, candidates: new Map(headword.candidates), verbs: new Set(headword.verbs) });
+const copyOf = (headword) => ({
+  ...headword,
+  candidates: new Map(headword.candidates),
+  verbs: new Set(headword.verbs),
+  becoming: new Set(headword.becoming),
+});
 
 // Adds the glosses of one headword to another, weaker by a penalty.
 function lend(from, to, penalty, keep = () => true) {
@@ -13,21 +18,24 @@ function lend(from, to, penalty, keep = () => true) {
     if (!keep(chinese)) continue;
     if (score - penalty > (to.candidates.get(chinese) ?? -Infinity)) to.candidates.set(chinese, score - penalty);
     if (from.verbs.has(chinese)) to.verbs.add(chinese);
+    if (from.becoming.has(chinese)) to.becoming.add(chinese);
   }
 }
 
 // The candidates that suit a form of the kinds given: a verb form's come from the verb's
 // glosses; a plural's from the others but adjectives, a comparison's or adverb's from the
-// others but nouns, as jieba tags them ("media" of "medium" 媒介, not 中等).
+// others but nouns, as jieba tags them ("media" of "medium" 媒介, not 中等). A verb of
+// becoming suits the adjective alone (生病 is no meaning of "sicker").
 const UNSUITING_TAGS = { plural: ['a', 'r'], comparative: ['n'], superlative: ['n'], adverb: ['n'] };
 function candidatesFor(headword, kinds, tagClassOf) {
   if (kinds.size === 0) return headword.candidates;
   const asVerb = [...kinds].every((kind) => VERB_KINDS.has(kind));
   const unsuiting = [...kinds].flatMap((kind) => UNSUITING_TAGS[kind] ?? []);
-  const all = [...headword.candidates];
+  const every = [...headword.candidates];
+  const all = every.filter(([chinese]) => !headword.becoming.has(chinese));
   const kind = all.filter(([chinese]) => headword.verbs.has(chinese) === asVerb);
   const tagged = kind.filter(([chinese]) => !unsuiting.includes(tagClassOf(chinese)));
-  return new Map([tagged, kind, all].find((c) => c.length > 0));
+  return new Map([tagged, kind, all, every].find((c) => c.length > 0));
 }
 
 const bestScore = (candidates) => Math.max(...candidates.values());
@@ -74,6 +82,8 @@ export function buildWordList(sources) {
   for (const [key, headword] of headwords) {
     const { order, verbs } = everydayOrder(sources, key, own.get(key)?.spellings, headword.candidates);
     headword.order = order;
+    // A word ECDICT lists for the adjective is one of its own meanings ("moldy" 发霉), of its forms too.
+    for (const chinese of order.keys()) headword.becoming.delete(chinese);
     headword.unordered = new Map(headword.candidates);
     for (const [chinese, score] of headword.candidates) headword.candidates.set(chinese, score + WEIGHTS.order * (order.get(chinese) ?? 0));
     if (headword.candidates.size === 0 || isPluralOrThird(key)) continue;
@@ -95,7 +105,7 @@ export function buildWordList(sources) {
   const formSenses = (base, kinds, limit, form) => {
     if (Object.hasOwn(FUNCTION_WORDS, base)) return tableSenses(base, limit);
     const candidates = new Map(candidatesFor(headwords.get(base), kinds, tagClassOf));
-    if (form) lend(form, { candidates, verbs: new Set() }, 0);
+    if (form) lend(form, { candidates, verbs: new Set(), becoming: new Set() }, 0);
     return rankedSenses(candidates, limit, headwords.get(base).order, rare);
   };
 
