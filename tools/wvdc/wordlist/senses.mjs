@@ -210,19 +210,19 @@ function scoreOf(sources, entry, share, position, key, hit, profile) {
   return score - penalty;
 }
 
-// "paternal uncle", "cow's milk": a modified noun no dictionary lists as a word of its own is
-// also a meaning, a weaker one, of the noun alone. "Chinese language", "Japanese person": a
-// language or a people is a meaning of its adjective.
+// The weaker headwords a gloss implies besides its own. "paternal uncle", "cow's milk": a
+// modified noun no dictionary lists as a word of its own is also a meaning of the noun alone.
+// "Chinese language", "Japanese person": a language or a people is a meaning of its adjective.
 const PEOPLE_AND_LANGUAGES = new Set(['language', 'person', 'people']);
-// "to fall ill", "to get lost", "to go mad": a verb of becoming and an adjective is a weaker
+// "to fall ill", "to get drunk", "to go mad": a verb of becoming and an adjective is a
 // meaning of the adjective, since a Chinese adjective is also the verb of becoming so (生病
-// "sick", 迷路 "lost", 发疯 "mad").
+// "sick", 喝醉 "drunk", 发疯 "mad").
 const BECOMING = new Set(['fall', 'get', 'become', 'go', 'grow']);
 // Whether WordNet's tagged corpus meets the word mostly as an adjective ("go abroad" and "go
 // upstairs" name a place, not a state).
 const mostlyAdjective = (wordnet, word) =>
   wordnet.has(word, 'a') && ['n', 'v', 'r'].every((pos) => wordnet.taggedAs(word, pos) <= wordnet.taggedAs(word, 'a'));
-function withModifiedNouns(wordnet, found) {
+function withImpliedHeadwords(wordnet, found) {
   const more = [];
   for (const hit of found) {
     const words = hit.headword.split(' ');
@@ -267,7 +267,7 @@ export function collectSenses(sources) {
   for (const { entry, senses, parsed, weights } of parsedEntries) {
     const total = weightOf(weights);
     parsed.forEach((found, position) => {
-      for (const hit of withModifiedNouns(wordnet, found)) {
+      for (const hit of withImpliedHeadwords(wordnet, found)) {
         const key = hit.headword.toLowerCase();
         if (hit.fromPhrase === 'becoming' && !glossed.has(key)) continue;
         let headword = headwords.get(key);

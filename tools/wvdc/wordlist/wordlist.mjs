@@ -82,7 +82,8 @@ export function buildWordList(sources) {
   for (const [key, headword] of headwords) {
     const { order, verbs } = everydayOrder(sources, key, own.get(key)?.spellings, headword.candidates);
     headword.order = order;
-    // A word ECDICT lists for the adjective is one of its own meanings ("moldy" 发霉), of its forms too.
+    // A word ECDICT lists for the word is one of its own meanings, so also of its forms
+    // ("moldy" 发霉, "moldier" too).
     for (const chinese of order.keys()) headword.becoming.delete(chinese);
     headword.unordered = new Map(headword.candidates);
     for (const [chinese, score] of headword.candidates) headword.candidates.set(chinese, score + WEIGHTS.order * (order.get(chinese) ?? 0));
