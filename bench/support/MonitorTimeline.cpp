@@ -14,8 +14,8 @@ constexpr int SilentPeak = 4;
 struct MonitorTimeline::Recorder : QObject
 {
     Recorder(const QString &source, int rate)
-        : m_source(source)
-        , m_rate(rate)
+        : rate(rate)
+        , m_source(source)
     {
     }
 
@@ -31,7 +31,7 @@ struct MonitorTimeline::Recorder : QObject
         // Small fragments: each piece arrives within a few milliseconds of its last sample.
         m_parec->start(QStringLiteral("parec"),
             { QStringLiteral("-d"), m_source, QStringLiteral("--format=s16le"),
-                QStringLiteral("--rate=%1").arg(m_rate), QStringLiteral("--channels=1"),
+                QStringLiteral("--rate=%1").arg(rate), QStringLiteral("--channels=1"),
                 QStringLiteral("--raw"), QStringLiteral("--latency-msec=2"),
                 QStringLiteral("--process-time-msec=1") });
     }
@@ -51,7 +51,7 @@ struct MonitorTimeline::Recorder : QObject
         const qsizetype count = samples.size() / 2;
         const Clock::time_point start = now
             - std::chrono::duration_cast<Clock::duration>(
-                std::chrono::duration<double>(double(count) / m_rate));
+                std::chrono::duration<double>(double(count) / rate));
         if (!firstSample || start < *firstSample)
             firstSample = start;
     }
@@ -62,6 +62,7 @@ struct MonitorTimeline::Recorder : QObject
         running = false;
     }
 
+    const int rate;
     mutable std::mutex mutex;
     QByteArray samples;
     std::optional<Clock::time_point> firstSample;
@@ -69,14 +70,11 @@ struct MonitorTimeline::Recorder : QObject
 
 private:
     QString m_source;
-    int m_rate;
     QProcess *m_parec = nullptr;
 };
 
 MonitorTimeline::MonitorTimeline(const QString &source, int sampleRate)
-    : m_rate(sampleRate)
-    , m_blockSamples(sampleRate / 1000)
-    , m_thread(std::make_unique<QThread>())
+    : m_thread(std::make_unique<QThread>())
 {
     m_recorder = new Recorder(source, sampleRate);
     m_recorder->moveToThread(m_thread.get());
@@ -93,13 +91,23 @@ MonitorTimeline::~MonitorTimeline()
     m_thread->wait();
 }
 
+int MonitorTimeline::sampleRate() const
+{
+    return m_recorder->rate;
+}
+
+qsizetype MonitorTimeline::blockSamples() const
+{
+    return m_recorder->rate / 1000;
+}
+
 bool MonitorTimeline::waitUntilRecording()
 {
     const Clock::time_point deadline = Clock::now() + std::chrono::seconds(10);
     while (Clock::now() < deadline) {
         {
             std::lock_guard lock(m_recorder->mutex);
-            if (m_recorder->samples.size() > 2 * m_rate / 10)
+            if (m_recorder->samples.size() > 2 * sampleRate() / 10)
                 return true;
             if (!m_recorder->running)
                 return false;
@@ -143,22 +151,23 @@ qsizetype MonitorTimeline::sampleAt(Clock::time_point time) const
 qsizetype MonitorTimeline::sampleAtLocked(Clock::time_point time) const
 {
     const double since = std::chrono::duration<double>(time - *m_recorder->firstSample).count();
-    return std::max<qsizetype>(0, qsizetype(std::floor(since * m_rate)));
+    return std::max<qsizetype>(0, qsizetype(std::floor(since * sampleRate())));
 }
 
 MonitorTimeline::Clock::time_point MonitorTimeline::timeOfLocked(qsizetype sample) const
 {
     return *m_recorder->firstSample
-        + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(double(sample) / m_rate));
+        + std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(double(sample) / sampleRate()));
 }
 
 bool MonitorTimeline::loud(qsizetype firstSample) const
 {
     const auto *data = reinterpret_cast<const qint16 *>(m_recorder->samples.constData());
     double squares = 0;
-    for (qsizetype i = firstSample; i < firstSample + m_blockSamples; ++i)
+    for (qsizetype i = firstSample; i < firstSample + blockSamples(); ++i)
         squares += double(data[i]) * data[i];
-    return std::sqrt(squares / double(m_blockSamples)) > LoudRms;
+    return std::sqrt(squares / double(blockSamples())) > LoudRms;
 }
 
 std::optional<MonitorTimeline::Clock::time_point> MonitorTimeline::firstSound(Clock::time_point from) const
@@ -167,7 +176,7 @@ std::optional<MonitorTimeline::Clock::time_point> MonitorTimeline::firstSound(Cl
     if (!m_recorder->firstSample)
         return std::nullopt;
     const qsizetype count = m_recorder->samples.size() / 2;
-    for (qsizetype at = sampleAtLocked(from); at + m_blockSamples <= count; at += m_blockSamples) {
+    for (qsizetype at = sampleAtLocked(from); at + blockSamples() <= count; at += blockSamples()) {
         // The block holding `from` may begin before it.
         if (loud(at))
             return std::max(from, timeOfLocked(at));
@@ -183,7 +192,7 @@ std::optional<MonitorTimeline::Clock::time_point> MonitorTimeline::silenceAfter(
         return std::nullopt;
     const auto *data = reinterpret_cast<const qint16 *>(m_recorder->samples.constData());
     const qsizetype count = m_recorder->samples.size() / 2;
-    const qsizetype needed = qsizetype(quiet.count()) * m_rate / 1000;
+    const qsizetype needed = qsizetype(quiet.count()) * sampleRate() / 1000;
     qsizetype silentFrom = sampleAtLocked(from);
     for (qsizetype at = silentFrom; at < count; ++at) {
         if (std::abs(data[at]) > SilentPeak)
@@ -199,8 +208,8 @@ bool MonitorTimeline::soundingNow(std::chrono::milliseconds span) const
     std::lock_guard lock(m_recorder->mutex);
     const qsizetype count = m_recorder->samples.size() / 2;
     const qsizetype blocks = qsizetype(span.count());
-    for (qsizetype at = count - blocks * m_blockSamples; at >= 0 && at + m_blockSamples <= count;
-         at += m_blockSamples) {
+    for (qsizetype at = count - blocks * blockSamples(); at >= 0 && at + blockSamples() <= count;
+         at += blockSamples()) {
         if (loud(at))
             return true;
     }

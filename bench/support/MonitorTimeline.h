@@ -23,7 +23,7 @@ public:
     MonitorTimeline(const MonitorTimeline &) = delete;
     MonitorTimeline &operator=(const MonitorTimeline &) = delete;
 
-    int sampleRate() const { return m_rate; }
+    int sampleRate() const;
     // Waits until samples arrive; false when parec does not run.
     bool waitUntilRecording();
     // False once parec has ended (or could not start).
@@ -50,9 +50,9 @@ private:
     qsizetype sampleAtLocked(Clock::time_point time) const;
     Clock::time_point timeOfLocked(qsizetype sample) const;
     bool loud(qsizetype firstSample) const;
+    // The samples of a millisecond, the step in which loudness is judged.
+    qsizetype blockSamples() const;
 
-    const int m_rate;
-    const qsizetype m_blockSamples;
     std::unique_ptr<QThread> m_thread;
     Recorder *m_recorder = nullptr;
 };
