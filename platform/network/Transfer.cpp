@@ -23,6 +23,14 @@ bool isSuccess(int status)
     return status >= 200 && status < 300;
 }
 
+// Qt joins the values of a header met again with ", ", and after a redirect it sometimes keeps the
+// hop's own Content-Length before the final response's ("5, 1000"): the last value is the reply's.
+qint64 contentLength(const QNetworkReply &reply)
+{
+    const QByteArray value = reply.rawHeader("Content-Length");
+    return value.mid(value.lastIndexOf(',') + 1).trimmed().toLongLong();
+}
+
 } // namespace
 
 Transfer::Transfer(
@@ -36,7 +44,7 @@ Transfer::Transfer(
     reply.reset(manager.get(request));
     connect(reply.get(), &QNetworkReply::readyRead, this, &Transfer::takeData);
     connect(reply.get(), &QNetworkReply::metaDataChanged, this, [this] {
-        const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        const qint64 length = contentLength(*reply);
         if (isSuccess(status()) && length > this->settings.maxBytes)
             fail(QStringLiteral("the body of %1 bytes is larger than the limit of %2")
                      .arg(length)
@@ -147,7 +155,7 @@ void Transfer::finish()
     if (failure.isEmpty()) {
         // A redirect on the way may have announced a length of its own; the reply that ended counts.
         if (isSuccess(status()))
-            totalBytes = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+            totalBytes = contentLength(*reply);
         const int code = status();
         if (reply->error() != QNetworkReply::NoError)
             failure = reply->errorString();
