@@ -10,6 +10,8 @@
 #include <MessageBox.h>
 #include <PropertyBag.h>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <Twips.h>
 #include <vxForms.h>
 
@@ -40,14 +42,18 @@ Main::Main(QWidget *parent)
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
-    platform::registerProgramComponents();
+    // The libraries register while the controls are built; the dictionary control waits for them.
+    platform::startRegisteringProgramComponents();
     d = std::make_unique<Private>(this);
 
     controls::installFontSubstitutes();
     setObjectName(QStringLiteral("Main"));
     setWindowTitle(QStringLiteral("VocalioVar2.1   ") + MakerWebAddress + QStringLiteral("      Morlenta"));
     initReaderResources();
-    setWindowIcon(QIcon(QStringLiteral(":/reader/Read.png")));
+    // Told the format, the reader does not load every image plugin to guess it.
+    QImageReader icon(QStringLiteral(":/reader/Read.png"), "png");
+    icon.setAutoDetectImageFormat(false);
+    setWindowIcon(QPixmap::fromImage(icon.read()));
     setFont(controls::songTi9());
     resize(platform::pixelsFromTwips(ClientWidth), platform::pixelsFromTwips(ClientHeight));
     d->createControls();
