@@ -42,8 +42,7 @@ Main::Main(QWidget *parent)
         Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
-    // The libraries register while the controls are built; the dictionary control waits for them.
-    platform::startRegisteringProgramComponents();
+    platform::registerProgramComponents();
     d = std::make_unique<Private>(this);
 
     controls::installFontSubstitutes();

@@ -2,7 +2,6 @@
 
 #include "ComPtr.h"
 #include "ComponentRegistry.h"
-#include "DllRegistration.h"
 #include "ProgramFolder.h"
 
 #include <QDir>
@@ -45,7 +44,6 @@ HRESULT CoGetClassObject(const CLSID &clsid, const IID &iid, void **object)
     if (!object)
         return E_POINTER;
     *object = nullptr;
-    waitForProgramComponents();
     const QString server
         = ComponentRegistry::value(ComponentRegistry::classKey(clsid, QStringLiteral("InprocServer32")));
     if (server.isEmpty())
@@ -75,7 +73,6 @@ HRESULT CLSIDFromProgID(const QString &progId, CLSID *clsid)
 {
     if (!clsid)
         return E_POINTER;
-    waitForProgramComponents();
     const auto parsed = guidFromString(ComponentRegistry::value(progId + QStringLiteral("\\CLSID")));
     if (!parsed)
         return REGDB_E_CLASSNOTREG;

@@ -15,11 +15,4 @@ HRESULT callDllRegisterServer(const QString &libraryFileName);
 // ignored: a missing library only means its control is unavailable later.
 void registerProgramComponents();
 
-// The same on a thread of its own, so that the window is built meanwhile. Creating a component
-// waits until the registration is done.
-void startRegisteringProgramComponents();
-
-// Returns once a registration started above is done.
-void waitForProgramComponents();
-
 } // namespace platform
