@@ -94,13 +94,10 @@ private:
             return std::nullopt;
         while (!query.listed && Clock::now() < deadline && good() && step()) {
         }
-        // The answer must not come to a query that is gone.
         if (!query.listed)
-            pa_operation_cancel(listing);
+            pa_operation_cancel(listing); // its answer must not come to a query that is gone
         pa_operation_unref(listing);
-        if (!query.listed)
-            return std::nullopt;
-        return query.sinks;
+        return query.listed ? std::optional(query.sinks) : std::nullopt;
     }
 
     void drop()
