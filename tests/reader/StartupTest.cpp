@@ -25,6 +25,8 @@ ChildRun runRead(
 {
     QProcess child;
     child.setProcessEnvironment(environment);
+    // A child that crashes says why (a sanitizer's report) in the test's own output.
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     child.start(program, {});
     EXPECT_TRUE(child.waitForFinished(120000)) << "the program must end by itself";
     return { child.exitStatus() == QProcess::NormalExit ? child.exitCode() : -1,
