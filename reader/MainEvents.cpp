@@ -128,7 +128,7 @@ void Main::Private::Voice_VoiceChange(
     const QString description = voice.GetDescription(0);
     AddEvent({ QStringLiteral("VoiceChange"), field("StreamNum=", streamNumber),
         field("StreamPos=", streamPosition), field("Token=", description) });
-    const int index = VoiceCB->findText(description, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    const int index = VoiceCB->findData(voice.Id());
     if (index >= 0)
         VoiceCB->setCurrentIndex(index);
 }

@@ -1,6 +1,7 @@
 #include "AudioFormats.h"
 #include "MainPrivate.h"
 #include "SpVoice.h"
+#include "VoiceNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -73,7 +74,7 @@ void Main::Private::loadSpeech()
     {
         const QSignalBlocker blocker(VoiceCB);
         for (long i = 0; i < voices.Count(); ++i)
-            VoiceCB->addItem(voices.Item(i).GetDescription(0));
+            VoiceCB->addItem(voiceDisplayName(voices.Item(i)), voices.Item(i).Id());
         VoiceCB->setCurrentIndex(-1);
     }
     selectEntry(VoiceCB, 0);

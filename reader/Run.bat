@@ -50,7 +50,7 @@ report() {
     echo "  2. 自己的语音或语言：复制上面的数据文件夹（例如到 ~/.local/share/espeak-ng-data），"
     echo "     把语音文件放进其中的 lang 文件夹（新的语言还要用 espeak-ng --compile 编译字典），"
     echo "     然后这样启动朗读精灵：ESPEAK_DATA_PATH=~/.local/share/espeak-ng-data Read"
-    echo "  3. 启动时选用的语音：SPEAKDESK_DEFAULT_VOICE=语言代码（默认 cmn，普通话）"
+    echo "  3. 启动时选用的语音：SPEAKDESK_DEFAULT_VOICE=语言代码（默认 auto：中文用普通话读，英文用美国英语读）"
     echo '重新启动朗读精灵后，新的语音出现在“声音选择”列表中。'
 }
 

@@ -1,7 +1,7 @@
 // The speech layer measured on the sound itself: a null sink of the bench's own, recorded from its
 // monitor, with each recorded sample's time (release build; an audio server must answer).
 //
-// Parts may be chosen on the command line: speech_bench [words] [latency] [saving].
+// Parts may be chosen on the command line: speech_bench [words] [latency] [saving] [bilingual].
 //
 //  1. Word timing: a text is spoken after the voice sat idle for a second, and the recording is
 //     lined up with the same text written to a wave file. For each Word event, the distance between
@@ -14,6 +14,11 @@
 //     a new voice in this process, whose server stream is new.
 //  3. Saving a 100 KB English text at 48 kHz stereo against the engine's own format (22 kHz mono,
 //     written as made): target <= 1.15; and against `espeak-ng -w` on the same text.
+//  4. Bilingual reading: a sentence of Chinese with English words read by the automatic reading,
+//     against the same sentence read by one voice (the Mandarin voice), both warm: first sound
+//     after Speak (target ratio <= 1.2), and the time each switch of language adds at the sink:
+//     the silence the recording holds that the same speech written to a file lacks, less the same
+//     for the one voice, per switch (target median <= 5 ms).
 
 #include "AudioServer.h"
 #include "MonitorTimeline.h"
@@ -63,9 +68,11 @@ QString englishText(qsizetype size)
     return text;
 }
 
+const QString EnglishVoice = QStringLiteral("gmw/en-US");
+
 void useEnglish(SpVoice &voice)
 {
-    voice.setVoice(SpObjectToken(QStringLiteral("gmw/en-US"), QStringLiteral("English (America)")));
+    voice.setVoice(SpObjectToken(EnglishVoice, QStringLiteral("English (America)")));
 }
 
 struct Seconds
@@ -75,10 +82,10 @@ struct Seconds
 };
 
 // Writes the text to a wave file of the format type.
-Seconds save(const QString &text, int type, const QString &path)
+Seconds save(const QString &text, int type, const QString &path, const QString &voiceId = EnglishVoice)
 {
     SpVoice voice;
-    useEnglish(voice);
+    voice.setVoice(SpObjectToken(voiceId, {}));
     auto file = std::make_shared<SpFileStream>();
     file->Format().setType(type);
     file->Open(path, SSFMCreateForWrite, false);
@@ -257,6 +264,73 @@ bool savingSpeed()
         engineProcessor.processor);
     return ratio <= 1.15;
 }
+struct Played
+{
+    double firstSoundMs = -1;
+    double insertedMs = 0; // silence at the sink that the speech written to a file lacks
+};
+
+// Speaks the text on a voice that has spoken before and lines what the sink played up with the
+// same speech written to a file.
+Played playWarm(SpVoice &voice, const QString &text, const std::vector<qint16> &reference,
+    MonitorTimeline &recording)
+{
+    waitRecorded(recording, 0.5); // idle, as between two clicks
+    const qint64 searchFrom = recording.sampleAt(Clock::now());
+    const Clock::time_point started = Clock::now();
+    voice.Speak(text, SVSFlagsAsync | SVSFIsNotXML);
+    voice.WaitUntilDone(-1);
+    Played played;
+    played.firstSoundMs = firstSound(recording, started);
+    const SoundAlignment alignment(reference, recording.samples(), searchFrom);
+    if (alignment.found())
+        played.insertedMs = double(alignment.inserted()) * 1000.0 / RecordingRate;
+    return played;
+}
+
+bool bilingualReading(const TestSink &sink, MonitorTimeline &recording)
+{
+    const QString mixed = QStringLiteral(
+        "我喜欢 Python 和它的社区，version 2.1 已经发布。Zhang Wei 说 hello 然后走了。");
+    constexpr int Switches = 8;
+    const QString automatic = QStringLiteral("auto/gmw/en-US");
+    const QString mandarin = QStringLiteral("sit/cmn-Latn-pinyin");
+    QTemporaryDir folder;
+    save(mixed, SAFT22kHz16BitMono, folder.filePath(QStringLiteral("mixed.wav")), automatic);
+    save(mixed, SAFT22kHz16BitMono, folder.filePath(QStringLiteral("one.wav")), mandarin);
+    const std::vector<qint16> mixedSound = samplesOf(WaveFile::read(folder.filePath(QStringLiteral("mixed.wav"))));
+    const std::vector<qint16> oneSound = samplesOf(WaveFile::read(folder.filePath(QStringLiteral("one.wav"))));
+
+    SpVoice mixedVoice;
+    mixedVoice.setVoice(SpObjectToken(automatic, {}));
+    mixedVoice.setAudioOutput(outputNamed(mixedVoice, sink.name()));
+    SpVoice oneVoice;
+    oneVoice.setVoice(SpObjectToken(mandarin, {}));
+    oneVoice.setAudioOutput(outputNamed(oneVoice, sink.name()));
+    playWarm(mixedVoice, mixed, mixedSound, recording);
+    playWarm(oneVoice, mixed, oneSound, recording);
+    std::vector<double> mixedFirst;
+    std::vector<double> oneFirst;
+    std::vector<double> perSwitch;
+    for (int i = 0; i < WarmRuns; ++i) {
+        const Played two = playWarm(mixedVoice, mixed, mixedSound, recording);
+        const Played one = playWarm(oneVoice, mixed, oneSound, recording);
+        mixedFirst.push_back(two.firstSoundMs);
+        oneFirst.push_back(one.firstSoundMs);
+        perSwitch.push_back((two.insertedMs - one.insertedMs) / Switches);
+    }
+    const double ratio = median(mixedFirst) / std::max(median(oneFirst), 0.5);
+    std::printf("Bilingual reading, Speak to first sound, warm: automatic %.1f ms, one voice %.1f ms, ratio %.2f "
+                "(target <= 1.2; the method resolves about 2 ms)\n",
+        median(mixedFirst), median(oneFirst), ratio);
+    std::printf("Bilingual reading, time a switch adds at the sink: median %.2f ms per switch over %d switches "
+                "(target <= 5), runs:",
+        median(perSwitch), Switches);
+    for (const double ms : perSwitch)
+        std::printf(" %.2f", ms);
+    std::printf("\n");
+    return (ratio <= 1.2 || median(mixedFirst) <= 2.0) && median(perSwitch) <= 5;
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -280,7 +354,7 @@ int main(int argc, char **argv)
         std::printf("parec cannot record the sink's monitor\n");
         return 2;
     }
-    // Parts may be named on the command line: words, latency, saving; all by default.
+    // Parts may be named on the command line: words, latency, saving, bilingual; all by default.
     const QStringList parts = app.arguments().mid(1);
     const auto wanted
         = [&](const char *part) { return parts.isEmpty() || parts.contains(QLatin1String(part)); };
@@ -291,5 +365,7 @@ int main(int argc, char **argv)
         met = firstSoundLatency(sink, recording) && met;
     if (wanted("saving"))
         met = savingSpeed() && met;
+    if (wanted("bilingual"))
+        met = bilingualReading(sink, recording) && met;
     return met ? 0 : 1;
 }

@@ -51,7 +51,7 @@ QString prepareSave(
         return {};
     }
     auto *voices = find<QComboBox>(window, "VoiceCB");
-    voices->setCurrentIndex(voices->findText(QStringLiteral("English (America)")));
+    voices->setCurrentIndex(voices->findData(QStringLiteral("gmw/en-US")));
     auto *formats = find<QComboBox>(window, "FormatCB");
     formats->setCurrentIndex(formats->findText(QLatin1String(format)));
     find<textbox::TextBox>(window, "Maintxt")->setPlainText(text);
@@ -167,7 +167,7 @@ void BM_WindowGoesOnWhileSavingOneMegabyte(benchmark::State &state)
         return state.SkipWithError("the window did not load");
     window.show();
     auto *voices = find<QComboBox>(window, "VoiceCB");
-    voices->setCurrentIndex(voices->findText(QStringLiteral("English (America)")));
+    voices->setCurrentIndex(voices->findData(QStringLiteral("gmw/en-US")));
     find<textbox::TextBox>(window, "Maintxt")->setPlainText(bench::englishText(bench::OneMegabyte));
     bool saved = false;
     platform::setMessageBoxAnswerer([&saved](const platform::MessageBoxRequest &request) {

@@ -16,7 +16,7 @@ bool SpeakingReader::load(const TestSink &sink)
         return false;
     window.show();
     auto *voices = qobject_cast<QComboBox *>(bench::control(window, "VoiceCB"));
-    voices->setCurrentIndex(voices->findText(QStringLiteral("English (America)")));
+    voices->setCurrentIndex(voices->findData(QStringLiteral("gmw/en-US")));
     auto *outputs = qobject_cast<controls::XPCombo *>(bench::control(window, "AudioOutputCB"));
     for (int i = 0; i < outputs->ListCount(); ++i) {
         if (outputs->GetItem(i) == sink.description())

@@ -112,32 +112,14 @@ QString readableName(const char *name)
     return QString::fromUtf8(name).replace(QLatin1Char('_'), QLatin1Char(' '));
 }
 
-bool isDefaultVoice(const espeak_VOICE &voice, const QString &wanted)
-{
-    const QString id = QString::fromUtf8(voice.identifier);
-    const QString file = id.section(QLatin1Char('/'), -1);
-    const QString language = QString::fromUtf8(voice.languages + 1);
-    return id.compare(wanted, Qt::CaseInsensitive) == 0 || file.compare(wanted, Qt::CaseInsensitive) == 0
-        || language.compare(wanted, Qt::CaseInsensitive) == 0 || readableName(voice.name) == wanted;
-}
-
 QList<SpObjectToken> listVoices()
 {
-    QString wanted = qEnvironmentVariable("SPEAKDESK_DEFAULT_VOICE");
-    if (wanted.isEmpty())
-        wanted = QStringLiteral("cmn");
     QList<SpObjectToken> tokens;
-    qsizetype defaultIndex = -1;
     for (const espeak_VOICE **voice = espeak_ListVoices(nullptr); voice && *voice; ++voice) {
-        if (defaultIndex < 0 && isDefaultVoice(**voice, wanted))
-            defaultIndex = tokens.size();
-        tokens.append(SpObjectToken(QString::fromUtf8((*voice)->identifier), readableName((*voice)->name)));
+        // languages holds a priority byte, then the tag, for each language the voice speaks.
+        tokens.append(SpObjectToken(QString::fromUtf8((*voice)->identifier), readableName((*voice)->name),
+            QString::fromUtf8((*voice)->languages + 1)));
     }
-    if (defaultIndex < 0)
-        qWarning("Speech: no voice matches SPEAKDESK_DEFAULT_VOICE=%s; the engine's order is kept.",
-            qUtf8Printable(wanted));
-    if (defaultIndex > 0)
-        tokens.move(defaultIndex, 0);
     return tokens;
 }
 } // namespace

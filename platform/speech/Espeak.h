@@ -16,8 +16,8 @@ constexpr int MaximumWordsPerMinute = 3 * NormalWordsPerMinute;
 // Starts the process-wide engine on first use. Throws SpError when it cannot start.
 void start();
 
-// Every voice, the default voice (SPEAKDESK_DEFAULT_VOICE, else Mandarin) first, then the
-// engine's order. Id is the voice file, description the readable name.
+// Every voice of the engine, in its order. Id is the voice file, description the readable name,
+// the Language attribute the voice's language tag.
 QList<SpObjectToken> voices();
 
 // Starts the engine and lists its voices on a thread of their own, so that a program can build

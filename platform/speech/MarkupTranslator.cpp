@@ -151,13 +151,6 @@ void appendEntity(QStringView entity, qsizetype offset, int sourceWidth, TextChu
 }
 
 // The length of an entity (&name; &#123; &#x1F600;) at the start of text, or 0.
-qsizetype entityLength(QStringView text)
-{
-    qsizetype i = 1;
-    while (i < text.size() && i < 12 && (text.at(i).isLetterOrNumber() || text.at(i) == u'#'))
-        ++i;
-    return i > 1 && i < text.size() && text.at(i) == u';' ? i + 1 : 0;
-}
 } // namespace
 
 MarkupTranslator::MarkupTranslator(QList<SpObjectToken> voices)
@@ -190,7 +183,7 @@ void MarkupTranslator::translate(QStringView piece, qsizetype offset, TextChunk 
             // A stray '<' is a character of the text, not mark-up.
             appendEntity(u"&lt;", offset + i, 1, chunk);
         } else if (c == u'&') {
-            const qsizetype length = entityLength(piece.mid(i));
+            const qsizetype length = markupEntityLength(piece.mid(i));
             if (length > 0) {
                 appendEntity(piece.mid(i, length), offset + i, int(length), chunk);
                 i += length;

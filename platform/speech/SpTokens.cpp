@@ -13,6 +13,11 @@ QString SpObjectToken::GetDescription(long) const
     return m_description;
 }
 
+QString SpObjectToken::GetAttribute(const QString &name) const
+{
+    return name.compare(u"Language", Qt::CaseInsensitive) == 0 ? m_languages : QString();
+}
+
 SpObjectToken SpObjectTokens::Item(long index) const
 {
     if (Count() == 0)

@@ -12,15 +12,20 @@ class SpObjectToken
 {
 public:
     SpObjectToken() = default;
-    SpObjectToken(const QString &id, const QString &description)
+    // languages: the language tags the token speaks, separated by ';' ("en-us",
+    // "cmn-latn-pinyin;en-us"); empty for an audio output.
+    SpObjectToken(const QString &id, const QString &description, const QString &languages = {})
         : m_id(id)
         , m_description(description)
+        , m_languages(languages)
     {
     }
 
     QString Id() const { return m_id; }
     // The display name; the locale argument is accepted and ignored.
     QString GetDescription(long locale = 0) const;
+    // "Language" gives the language tags; any other attribute is empty.
+    QString GetAttribute(const QString &name) const;
 
     bool isNull() const { return m_id.isEmpty(); }
     friend bool operator==(const SpObjectToken &, const SpObjectToken &) = default;
@@ -28,6 +33,7 @@ public:
 private:
     QString m_id;
     QString m_description;
+    QString m_languages;
 };
 
 // A token list in a stable order.

@@ -5,6 +5,7 @@
 #include "FileSink.h"
 #include "PulseOutputs.h"
 #include "SpeechEngine.h"
+#include "VoiceList.h"
 
 #include <QElapsedTimer>
 #include <deque>
@@ -47,7 +48,7 @@ SpVoice::SpVoice(QObject *parent)
             QMetaObject::invokeMethod(
                 this, [this] { raiseWaitingEvents(); }, Qt::QueuedConnection);
     });
-    const QList<SpObjectToken> voices = espeak::voices();
+    const QList<SpObjectToken> voices = listedVoices();
     if (!voices.isEmpty())
         m_engine->setVoice(voices.first());
     setAudioOutputStream(std::make_shared<SpMMAudioOut>(SpObjectToken()));
@@ -126,7 +127,7 @@ void SpVoice::raise(const SpeechEvent &e)
 
 SpObjectTokens SpVoice::GetVoices(const QString &, const QString &) const
 {
-    return SpObjectTokens(espeak::voices(), QStringLiteral("voice"));
+    return SpObjectTokens(listedVoices(), QStringLiteral("voice"));
 }
 
 SpObjectTokens SpVoice::GetAudioOutputs(const QString &, const QString &) const
@@ -141,7 +142,7 @@ SpObjectToken SpVoice::Voice() const
 
 void SpVoice::setVoice(const SpObjectToken &token)
 {
-    for (const SpObjectToken &voice : espeak::voices()) {
+    for (const SpObjectToken &voice : listedVoices()) {
         if (voice.Id() == token.Id()) {
             m_engine->setVoice(voice);
             return;

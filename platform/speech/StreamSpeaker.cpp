@@ -10,6 +10,7 @@
 #include "SpVoice.h"
 #include "SpeechFiles.h"
 #include "TextChunker.h"
+#include "VoiceList.h"
 #include "Visemes.h"
 
 #include <QDebug>
@@ -48,26 +49,32 @@ long audioLevel(double sumOfSquares, qint64 count)
 // Rate -10..10 as the engine's speed: geometric, +10 three times faster than 0. The engine speaks
 // no slower than its minimum, reached at -7; below that, longer pauses between words (in the
 // engine's 10 ms units, for -10, -9, -8) bring -10 near three times slower than 0, so that
-// every step sounds different (measured: -10 is 3.1 times slower in English, 2.9 in Mandarin).
-void setPace(espeak::Request &request, long rate)
+// every step sounds different. Chinese has a word for every character, so it takes shorter
+// pauses (measured: -10 is 3.1 times slower in English and in Mandarin).
+void setPace(espeak::Request &request, long rate, bool wordPerCharacter)
 {
     constexpr int WordGaps[] = { 9, 6, 3 };
+    constexpr int CharacterGaps[] = { 6, 4, 2 };
     rate = std::clamp(rate, -10L, 10L);
     const double wpm = espeak::NormalWordsPerMinute * std::pow(3.0, double(rate) / 10.0);
     request.wordsPerMinute
         = std::clamp(int(std::lround(wpm)), espeak::MinimumWordsPerMinute, espeak::MaximumWordsPerMinute);
-    request.wordGap = rate < -7 ? WordGaps[rate + 10] : 0;
+    if (rate < -7)
+        request.wordGap = wordPerCharacter ? CharacterGaps[rate + 10] : WordGaps[rate + 10];
 }
 // espeak-ng raises more word events while it reads a number, each after the first shifted one
 // character to the right ("1234567" alternates between its start and the "2"; "word213" gives
 // "213" and then "13 "). Such an echo is mapped back onto the number it reads, so the selection
-// always covers one whole token of the caller's text.
+// always covers one whole token of the caller's text. A word of its own right after a one-digit
+// number ("5月", "A4纸") starts at no digit: it is no echo.
 class NumberEchoes
 {
 public:
     std::pair<long, long> map(std::pair<long, long> range, QChar first)
     {
-        if (range.first == m_number.first + 1 && range.second == m_number.second)
+        const bool inNumber = first.isDigit() || first == u'.' || first == u',' || first == u':'
+            || first == u'/' || first == u'-' || first.isSpace();
+        if (range.first == m_number.first + 1 && range.second == m_number.second && inNumber)
             return m_number;
         if (first.isDigit())
             m_number = range;
@@ -77,6 +84,18 @@ public:
 private:
     std::pair<long, long> m_number { -2, 0 };
 };
+
+// The letters and digits at the start of text, with the apostrophes between them ("don't").
+qsizetype wordLength(QStringView text)
+{
+    qsizetype length = 0;
+    while (length < text.size()
+        && (text.at(length).isLetterOrNumber() || text.at(length).isMark()
+            || ((text.at(length) == u'\'' || text.at(length) == u'’') && length + 1 < text.size()
+                && text.at(length + 1).isLetter())))
+        ++length;
+    return length;
+}
 
 } // namespace
 
@@ -226,12 +245,18 @@ struct StreamSpeaker::Private : espeak::Receiver
             = chunkStartSample + chunkInsertedSamples + qint64(e.audioMilliseconds) * sourceRate / 1000;
         switch (e.kind) {
         case espeak::EngineEvent::Word: {
-            if (e.length <= 0)
-                break; // a pause the engine counts as a word
-            const std::pair<long, long> range = chunk->callerRange(e.textPosition, e.length);
+            std::pair<long, long> range = chunk->callerRange(e.textPosition, std::max(e.length, 1));
             const qsizetype inChunk = range.first - chunk->sourceBegin;
             const QChar first
                 = inChunk >= 0 && inChunk < chunk->source.size() ? chunk->source.at(inChunk) : QChar();
+            if (e.length <= 0) {
+                // A pause the engine counts as a word has no length (and, at the end of a text,
+                // no position), and so has the last word before a typographic closing quote
+                // ("“Good morning”"), which is read all the same.
+                if (e.textPosition < 1 || !first.isLetterOrNumber())
+                    break;
+                range.second = long(wordLength(QStringView(chunk->source).mid(inChunk)));
+            }
             const auto [position, length] = numberEchoes.map(range, first);
             postAt(SpeechEvent::Word, sample, [&](SpeechEvent &ev) {
                 ev.characterPosition = position;
@@ -289,7 +314,8 @@ struct StreamSpeaker::Private : espeak::Receiver
         const bool markup = wantsMarkup(job, text);
         MarkupTranslator *translator
             = markup ? ((job.flags & SVSFPersistXML) ? &persistent : &local) : nullptr;
-        TextChunker chunker(text, translator);
+        const LanguageVoices voices = languageVoicesOf(job.voice);
+        TextChunker chunker(text, translator, voices);
         while (!chunker.atEnd() && !stopped) {
             const TextChunk piece = chunker.next();
             chunk = &piece;
@@ -297,8 +323,9 @@ struct StreamSpeaker::Private : espeak::Receiver
             chunkInsertedSamples = 0;
             espeak::Request request;
             request.utf8 = piece.utf8;
-            request.voiceId = job.voice.Id().toUtf8();
-            setPace(request, controls.rate.load());
+            request.voiceId = piece.voiceId.isEmpty() ? job.voice.Id().toUtf8() : piece.voiceId;
+            setPace(request, controls.rate.load(),
+                voices.splits() ? piece.voiceId == voices.chinese : speaksChinese(job.voice));
             request.ssml = piece.ssml;
             request.punctuation = job.flags & SVSFNLPSpeakPunc;
             request.endPause = piece.endsSentence;

@@ -5,6 +5,17 @@
 
 namespace platform {
 
+namespace {
+// U+FF10..U+FF5E mirror ASCII 0x30..0x7E.
+constexpr char16_t FullWidthOffset = 0xFEE0;
+
+bool isFullWidthLetterOrDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'０' && u <= u'９') || (u >= u'Ａ' && u <= u'Ｚ') || (u >= u'ａ' && u <= u'ｚ');
+}
+} // namespace
+
 qsizetype markupTagLength(QStringView text)
 {
     constexpr qsizetype LongestTag = 1024;
@@ -15,6 +26,16 @@ qsizetype markupTagLength(QStringView text)
         return 0;
     const qsizetype end = text.left(LongestTag).indexOf(u'>');
     return end > 1 ? end + 1 : 0;
+}
+
+qsizetype markupEntityLength(QStringView text)
+{
+    if (text.isEmpty() || text.at(0) != u'&')
+        return 0;
+    qsizetype i = 1;
+    while (i < text.size() && i < 12 && (text.at(i).isLetterOrNumber() || text.at(i) == u'#'))
+        ++i;
+    return i > 1 && i < text.size() && text.at(i) == u';' ? i + 1 : 0;
 }
 
 bool isCjkSentenceEnd(QChar c)
@@ -73,6 +94,8 @@ void TextChunk::appendSource(QStringView text, qsizetype offset)
         } else if (c.isSurrogate() || c.isNull()) {
             // A lone surrogate or a NUL cannot reach the engine; a space keeps the place.
             append(u' ', offset + i, 1);
+        } else if (foldFullWidth && isFullWidthLetterOrDigit(c)) {
+            append(c.unicode() - FullWidthOffset, offset + i, 1);
         } else {
             append(c.unicode(), offset + i, 1);
         }

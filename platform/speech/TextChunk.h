@@ -13,7 +13,12 @@ namespace platform {
 struct TextChunk
 {
     QByteArray utf8;
+    // The engine voice that reads the chunk; empty: the stream's voice.
+    QByteArray voiceId;
     bool ssml = false;
+    // Full-width letters and digits go to the engine as their ASCII forms, which both voices of
+    // a split reading read as letters and numbers (the engine reads "２０２６" as code points).
+    bool foldFullWidth = false;
     bool endsSentence = true;
     // The caller's text this chunk covers.
     QString source;
@@ -47,6 +52,9 @@ private:
 // The length of the mark-up tag at the start of text ("<...>"), or 0 when the '<' there is just
 // a character: not followed by a name, '/', '!' or '?', or not closed within a sane length.
 qsizetype markupTagLength(QStringView text);
+// The length of the entity at the start of text ("&amp;", "&#20320;"), or 0 when the '&' there is
+// just a character.
+qsizetype markupEntityLength(QStringView text);
 
 // Whether c ends a sentence when followed by a space (Latin) or at once (CJK, line break).
 bool isSentenceEnd(QChar c);

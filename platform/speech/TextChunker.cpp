@@ -22,9 +22,10 @@ bool startsMark(QStringView tag)
 }
 } // namespace
 
-TextChunker::TextChunker(QString text, MarkupTranslator *markup)
+TextChunker::TextChunker(QString text, MarkupTranslator *markup, LanguageVoices voices)
     : m_text(std::move(text))
     , m_markup(markup)
+    , m_voices(std::move(voices))
 {
 }
 
@@ -68,8 +69,17 @@ qsizetype TextChunker::chunkEnd() const
 
 TextChunk TextChunker::next()
 {
-    const qsizetype end = chunkEnd();
+    qsizetype end = chunkEnd();
     TextChunk chunk;
+    if (m_voices.splits()) {
+        // Looked for within the chunk only, so a long text of one language is read once.
+        const LanguageRun run
+            = languageRunAt(QStringView(m_text).first(end), m_position, m_language, m_markup != nullptr);
+        end = run.end;
+        m_language = run.language;
+        chunk.voiceId = run.language == TextLanguage::Chinese ? m_voices.chinese : m_voices.other;
+        chunk.foldFullWidth = true;
+    }
     chunk.sourceBegin = m_position;
     chunk.source = m_text.mid(m_position, end - m_position);
     chunk.endsSentence = end == m_text.size();

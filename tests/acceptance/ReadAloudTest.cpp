@@ -32,6 +32,10 @@ constexpr int Patience = 60000;
 // The text box's client height at the form's size: the frame adds its title bar above it.
 constexpr int FormHeight = 548;
 
+// Runs of Chinese and English by turns, Chinese first.
+const QStringList runs = { QStringLiteral("今天我们用 "), QStringLiteral("Python "),
+    QStringLiteral("写了一个小程序，"), QStringLiteral("version 2.1 "), QStringLiteral("已经发布了。") };
+
 const QString Text = QStringLiteral(
     "Every word of this text is read aloud, one after another, and the reader selects each word "
     "while it is spoken. The sentences go on for a while, so that a person has the time to pause "
@@ -265,7 +269,8 @@ TEST(ReadAloud, APersonSpeaksPausesTranslatesSavesRestylesAndChecksForUpdates)
     ASSERT_FALSE(reader.isEmpty()) << "Read shows its window";
     const int top = windowSize(reader).height() - FormHeight;
     const QRect textBox(16, top + 56, 455, 337);
-    const QPoint speak(552, top + 80), pause(552, top + 128), stop(552, top + 176), save(552, top + 320),
+    const QPoint speak(552, top + 80), pause(552, top + 128), stop(552, top + 176), openText(552, top + 224),
+        save(552, top + 320),
         translation(552, top + 368);
     const QRect pauseButton(504, top + 112, 97, 33), stopButton(504, top + 160, 97, 33);
     ASSERT_TRUE(waitUntil([&] { return darkPixels(grab(reader, QRect(504, top + 64, 97, 33))) > 20; }))
@@ -326,7 +331,43 @@ TEST(ReadAloud, APersonSpeaksPausesTranslatesSavesRestylesAndChecksForUpdates)
         return darkPixels(grab(reader, pauseButton)) == 0 && darkPixels(grab(reader, stopButton)) == 0;
     })) << "Pause and Stop greyed";
 
-    // 7. The translation panel slides out; a word it lacks shows 无, a word it has its meaning.
+    // 7. A sentence of Chinese with English words, read by the automatic reading the reader
+    // starts with: every run in its own language, so the sound lasts as long as the runs read one
+    // by one by their voices (read as pinyin with tone digits, or the Chinese spelled out by an
+    // English voice, it lasts half as long again or more).
+    // The text comes from a file, opened through the dialog as a person does.
+    const QString mixedText = program.filePath(QStringLiteral("mixed.txt"));
+    ASSERT_TRUE(writeFile(mixedText, runs.join(QString()).toUtf8()));
+    const QImage englishText = grab(reader, textBox);
+    ASSERT_TRUE(click(reader, openText));
+    ASSERT_TRUE(pointerAway(reader));
+    const QString openDialog = waitForWindow({ QStringLiteral("--pid"), QString::number(read.processId()),
+        QStringLiteral("--name"), QStringLiteral("Open a Text File") });
+    ASSERT_FALSE(openDialog.isEmpty()) << "the open dialog";
+    ASSERT_TRUE(activate(openDialog));
+    ASSERT_TRUE(type(mixedText));
+    ASSERT_TRUE(keys({ QStringLiteral("Return") }));
+    ASSERT_TRUE(waitUntil([&] { return grab(reader, textBox) != englishText; })) << "the text is shown";
+    const double mixedFrom = sound.length();
+    ASSERT_TRUE(click(reader, speak));
+    ASSERT_TRUE(pointerAway(reader));
+    ASSERT_TRUE(waitUntil([&] { return darkPixels(grab(reader, stopButton)) > 0; })) << "speaking";
+    ASSERT_TRUE(waitUntil([&] { return darkPixels(grab(reader, stopButton)) == 0; })) << "spoken to the end";
+    ASSERT_TRUE(sound.waitForLength(sound.length() + 0.5));
+    const double mixedSeconds = soundSecondsOfS16(sound.samplesFrom(mixedFrom), MonitorRecording::SampleRate);
+    double runsSeconds = 0;
+    for (qsizetype i = 0; i < runs.size(); ++i) {
+        const QString wave = program.filePath(QStringLiteral("run%1.wav").arg(i));
+        ASSERT_EQ(QProcess::execute(QStringLiteral("espeak-ng"),
+                      { QStringLiteral("-v"), i % 2 ? QStringLiteral("en-us") : QStringLiteral("cmn-latn-pinyin"),
+                          QStringLiteral("-w"), wave, runs.at(i) }),
+            0);
+        const WaveFile run = WaveFile::read(wave);
+        runsSeconds += soundSecondsOfS16(run.data, run.sampleRate);
+    }
+    EXPECT_NEAR(mixedSeconds, runsSeconds, runsSeconds * 0.10);
+
+    // 8. The translation panel slides out; a word it lacks shows 无, a word it has its meaning.
     // The panel widens the window step by step, then moves it left: clicks are placed by the
     // window's position, so they wait for the move too.
     const int closedLeft = windowGeometry(reader).left();
@@ -356,7 +397,7 @@ TEST(ReadAloud, APersonSpeaksPausesTranslatesSavesRestylesAndChecksForUpdates)
     EXPECT_GT(missing, 0) << "无";
     EXPECT_GT(found, 2 * missing) << "the meaning of hello";
 
-    // 8. Save to a wave file through the dialog: a person types its path and presses Enter.
+    // 9. Save to a wave file through the dialog: a person types its path and presses Enter.
     const QString wave = program.filePath(QStringLiteral("speech.wav"));
     ASSERT_TRUE(click(reader, save));
     ASSERT_TRUE(pointerAway(reader)) << "no tooltip of the button";
@@ -383,7 +424,7 @@ TEST(ReadAloud, APersonSpeaksPausesTranslatesSavesRestylesAndChecksForUpdates)
         return !windows({ QStringLiteral("--name"), QStringLiteral("^提示$") }).contains(saved);
     }));
 
-    // 9. 风格3, then 棕色: the title bar takes the style's bands in the theme's colours. Each list
+    // 10. 风格3, then 棕色: the title bar takes the style's bands in the theme's colours. Each list
     // opens from its drop button (from the window's bottom edge) and takes Down and Return.
     const auto choose = [&](QPoint fromBottom, int downs) {
         const QStringList mine { QStringLiteral("--pid"), QString::number(read.processId()) };
@@ -408,7 +449,7 @@ TEST(ReadAloud, APersonSpeaksPausesTranslatesSavesRestylesAndChecksForUpdates)
     const QList<QRgb> style3Brown { 0xE3D18A, 0xBAA562, 0x755B1E, 0x755B1E };
     EXPECT_TRUE(waitUntil([&] { return bands() == style3Brown; })) << "风格3 in 棕色";
 
-    // 10. 检查更新 starts Update, whose check asks the loopback server.
+    // 11. 检查更新 starts Update, whose check asks the loopback server.
     UpdaterProcess updater;
     const QSize readerSize = windowSize(reader);
     ASSERT_TRUE(click(reader, { 392, readerSize.height() - 18 }));
@@ -431,7 +472,7 @@ TEST(ReadAloud, APersonSpeaksPausesTranslatesSavesRestylesAndChecksForUpdates)
     ASSERT_TRUE(waitUntil([&] { return ended(updater.pid); })) << "Update ends";
     updater.pid = 0;
 
-    // 11. The reader closes like any window and ends cleanly.
+    // 12. The reader closes like any window and ends cleanly.
     ASSERT_TRUE(xdesktop::wmctrl({ QStringLiteral("-i"), QStringLiteral("-c"), reader }));
     ASSERT_TRUE(read.waitForFinished(Patience));
     EXPECT_EQ(read.exitStatus(), QProcess::NormalExit);

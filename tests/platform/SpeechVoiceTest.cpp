@@ -8,19 +8,30 @@
 
 using namespace platform;
 
-TEST(SpeechVoice, ListsMandarinFirstAndEnglish)
+TEST(SpeechVoice, ListsTheAutomaticReadingsFirstThenTheEngineVoices)
 {
     SpVoice voice;
     const SpObjectTokens voices = voice.GetVoices();
     ASSERT_GT(voices.Count(), 10);
-    EXPECT_EQ(voices.Item(0).Id(), "sit/cmn");
-    EXPECT_EQ(voices.Item(0).GetDescription(), "Chinese (Mandarin, latin as English)");
+    EXPECT_EQ(voices.Item(0).Id(), "auto/gmw/en-US");
+    EXPECT_EQ(voices.Item(0).GetDescription(), "Automatic (Chinese, English (America))");
+    EXPECT_EQ(voices.Item(0).GetAttribute("Language"), "cmn-latn-pinyin;en-us");
     EXPECT_EQ(voice.Voice(), voices.Item(0));
-    bool english = false;
-    for (long i = 0; i < voices.Count(); ++i)
-        english = english
-            || (voices.Item(i).GetDescription() == "English (America)" && voices.Item(i).Id() == "gmw/en-US");
-    EXPECT_TRUE(english);
+    QStringList automatic;
+    QStringList engine;
+    for (long i = 0; i < voices.Count(); ++i) {
+        const SpObjectToken token = voices.Item(i);
+        if (token.Id().startsWith("auto/"))
+            automatic.append(token.Id());
+        else
+            engine.append(token.Id() + u'=' + token.GetDescription() + u'=' + token.GetAttribute("Language"));
+    }
+    // One automatic reading for each English voice, all before the engine's voices.
+    EXPECT_EQ(automatic.first(), "auto/gmw/en-US");
+    EXPECT_TRUE(automatic.contains("auto/gmw/en")) << automatic.join(u' ').toStdString();
+    EXPECT_EQ(voices.Item(automatic.size()).Id().startsWith("auto/"), false);
+    EXPECT_TRUE(engine.contains("gmw/en-US=English (America)=en-us"));
+    EXPECT_TRUE(engine.contains("sit/cmn=Chinese (Mandarin, latin as English)=cmn"));
     EXPECT_THROW(voices.Item(voices.Count()), SpError);
     EXPECT_THROW(voices.Item(-1), SpError);
 }

@@ -29,7 +29,7 @@ protected:
         ReaderWindow::SetUp();
         ASSERT_TRUE(folder.isValid());
         auto *voices = get<QComboBox>("VoiceCB");
-        voices->setCurrentIndex(voices->findText(QStringLiteral("English"), Qt::MatchStartsWith));
+        voices->setCurrentIndex(voices->findData(QStringLiteral("gmw/en-US")));
         Maintxt()->setPlainText(Sentences.join(u' '));
     }
 

@@ -100,7 +100,7 @@ protected:
     void useFastEnglishVoice()
     {
         auto *voices = get<QComboBox>("VoiceCB");
-        const int english = voices->findText(QStringLiteral("English"), Qt::MatchStartsWith);
+        const int english = voices->findData(QStringLiteral("gmw/en-US"));
         ASSERT_GE(english, 0);
         voices->setCurrentIndex(english);
         get<QSlider>("RateSldr")->setValue(10);

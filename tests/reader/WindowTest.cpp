@@ -2,6 +2,7 @@
 #include "ReaderSupport.h"
 #include "ReaderWindow.h"
 #include "SpVoice.h"
+#include "VoiceNames.h"
 
 #include <MessageBox.h>
 #include <QCheckBox>
@@ -34,10 +35,18 @@ TEST_F(ReaderWindow, LoadFillsListsFromTheEngineAndStartsIdle)
     const platform::SpObjectTokens voices = voice()->GetVoices();
     auto *voiceList = get<QComboBox>("VoiceCB");
     ASSERT_EQ(voiceList->count(), voices.Count());
-    for (int i = 0; i < voiceList->count(); ++i)
-        EXPECT_EQ(voiceList->itemText(i), voices.Item(i).GetDescription(0));
+    for (int i = 0; i < voiceList->count(); ++i) {
+        EXPECT_EQ(voiceList->itemText(i), voiceDisplayName(voices.Item(i)));
+        EXPECT_EQ(voiceList->itemData(i), voices.Item(i).Id());
+    }
+    // The automatic Chinese and English reading comes first and is the voice at start; the
+    // engine's voices follow, named in Chinese where we know their language.
     EXPECT_EQ(voiceList->currentIndex(), 0);
+    EXPECT_EQ(voiceList->itemText(0), QStringLiteral("自动（中文 / 英文）"));
     EXPECT_EQ(voice()->Voice(), voices.Item(0));
+    EXPECT_GE(voiceList->findText(QStringLiteral("自动（中文 / 英语（英国））")), 1);
+    EXPECT_GE(voiceList->findText(QStringLiteral("英语（美国） English (America)")), 1);
+    EXPECT_GE(voiceList->findText(QStringLiteral("普通话（拼音） Chinese (Mandarin, latin as Pinyin)")), 1);
 
     auto *formats = get<QComboBox>("FormatCB");
     ASSERT_EQ(formats->count(), 36);
@@ -417,12 +426,12 @@ TEST_F(ReaderWindow, EventLinesNameEveryFieldWithItsOwnLabel)
     EXPECT_EQ(logLines().size(), qsizetype(std::size(cases)));
 }
 
-TEST_F(ReaderWindow, VoiceChangeSelectsTheFirstEntryWithThatDescription)
+TEST_F(ReaderWindow, VoiceChangeSelectsTheFirstEntryOfThatVoice)
 {
     auto *voices = get<QComboBox>("VoiceCB");
     ASSERT_GE(voices->count(), 3);
     const platform::SpObjectToken second = voice()->GetVoices().Item(1);
-    voices->addItem(second.GetDescription(0));
+    voices->addItem(voiceDisplayName(second), second.Id());
     voices->setCurrentIndex(2);
 
     Q_EMIT voice()->VoiceChange(1, QVariant(qulonglong(0)), second);
