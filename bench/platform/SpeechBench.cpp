@@ -307,8 +307,9 @@ bool bilingualReading(const TestSink &sink, MonitorTimeline &recording)
     SpVoice oneVoice;
     oneVoice.setVoice(SpObjectToken(mandarin, {}));
     oneVoice.setAudioOutput(outputNamed(oneVoice, sink.name()));
-    playWarm(mixedVoice, mixed, mixedSound, recording);
-    playWarm(oneVoice, mixed, oneSound, recording);
+    // The first Speak of each voice opens its server stream and loads its engine voices.
+    const double mixedNew = playWarm(mixedVoice, mixed, mixedSound, recording).firstSoundMs;
+    const double oneNew = playWarm(oneVoice, mixed, oneSound, recording).firstSoundMs;
     std::vector<double> mixedFirst;
     std::vector<double> oneFirst;
     std::vector<double> perSwitch;
@@ -323,6 +324,9 @@ bool bilingualReading(const TestSink &sink, MonitorTimeline &recording)
     std::printf("Bilingual reading, Speak to first sound, warm: automatic %.1f ms, one voice %.1f ms, ratio %.2f "
                 "(target <= 1.2; the method resolves about 2 ms)\n",
         median(mixedFirst), median(oneFirst), ratio);
+    std::printf("Bilingual reading, Speak to first sound on a new voice: automatic %.1f ms, one voice %.1f ms, "
+                "ratio %.2f\n",
+        mixedNew, oneNew, mixedNew / std::max(oneNew, 0.5));
     std::printf("Bilingual reading, time a switch adds at the sink: median %.2f ms per switch over %d switches "
                 "(target <= 5), runs:",
         median(perSwitch), Switches);

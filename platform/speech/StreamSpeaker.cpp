@@ -116,6 +116,8 @@ struct StreamSpeaker::Private : espeak::Receiver
     qint64 chunkStartSample = 0;
     qint64 chunkInsertedSamples = 0; // of audio clips played inside the chunk
     const TextChunk *chunk = nullptr;
+    const QString *spokenText = nullptr; // the caller's text the chunks come from
+    long continuedUntil = 0; // the end of the sentence the chunk's start belongs to, if it began earlier
 
     double levelSum = 0; // squares of the samples after gain
     qint64 levelCount = 0;
@@ -266,7 +268,11 @@ struct StreamSpeaker::Private : espeak::Receiver
         }
         case espeak::EngineEvent::Sentence: {
             const long position = chunk->callerRange(e.textPosition, 0).first;
-            const long length = chunk->sentenceLength(position);
+            // The engine starts a sentence with every chunk; one cut from the sentence before it
+            // (at a switch of language, or in a very long sentence) goes on with that sentence.
+            if (position < continuedUntil)
+                break;
+            const long length = sentenceLength(*spokenText, position);
             postAt(SpeechEvent::Sentence, sample, [&](SpeechEvent &ev) {
                 ev.characterPosition = position;
                 ev.length = length;
@@ -316,9 +322,13 @@ struct StreamSpeaker::Private : espeak::Receiver
             = markup ? ((job.flags & SVSFPersistXML) ? &persistent : &local) : nullptr;
         const LanguageVoices voices = languageVoicesOf(job.voice);
         TextChunker chunker(text, translator, voices);
+        spokenText = &text;
+        bool sentenceEnded = true;
         while (!chunker.atEnd() && !stopped) {
             const TextChunk piece = chunker.next();
             chunk = &piece;
+            continuedUntil = sentenceEnded ? 0 : long(piece.sourceBegin + sentenceLength(text, piece.sourceBegin));
+            sentenceEnded = piece.endsSentence;
             chunkStartSample = sourceSamples;
             chunkInsertedSamples = 0;
             espeak::Request request;

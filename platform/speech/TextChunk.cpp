@@ -127,18 +127,22 @@ std::pair<long, long> TextChunk::callerRange(int position, int length) const
     return { begin, finish - begin };
 }
 
-long TextChunk::sentenceLength(long offset) const
+long sentenceLength(QStringView text, qsizetype offset)
 {
-    const qsizetype begin = std::clamp<qsizetype>(offset - sourceBegin, 0, source.size());
+    // A text without punctuation is one sentence; its length is bounded so that a chunk of a
+    // huge text never scans the rest of it.
+    constexpr qsizetype LongestSentence = 1 << 16;
+    const qsizetype begin = std::clamp<qsizetype>(offset, 0, text.size());
+    const qsizetype end = std::min(text.size(), begin + LongestSentence);
     qsizetype i = begin;
-    while (i < source.size()) {
-        const QChar c = source.at(i);
+    while (i < end) {
+        const QChar c = text.at(i);
         ++i;
-        if (isCjkSentenceEnd(c) || (isSentenceEnd(c) && (i == source.size() || source.at(i).isSpace())))
+        if (isCjkSentenceEnd(c) || (isSentenceEnd(c) && (i == text.size() || text.at(i).isSpace())))
             break;
     }
     // Leave out the line break that closed it.
-    while (i > begin && source.at(i - 1).isSpace())
+    while (i > begin && text.at(i - 1).isSpace())
         --i;
     return long(i - begin);
 }

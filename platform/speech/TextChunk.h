@@ -37,8 +37,6 @@ struct TextChunk
 
     // The caller's range, as (offset, length), of an engine position and length.
     std::pair<long, long> callerRange(int position, int length) const;
-    // The length of the sentence that starts at a caller offset, up to its closing punctuation.
-    long sentenceLength(long offset) const;
 
 private:
     struct Origin
@@ -55,6 +53,9 @@ qsizetype markupTagLength(QStringView text);
 // The length of the entity at the start of text ("&amp;", "&#20320;"), or 0 when the '&' there is
 // just a character.
 qsizetype markupEntityLength(QStringView text);
+
+// The length of the sentence of text that starts at offset, up to its closing punctuation.
+long sentenceLength(QStringView text, qsizetype offset);
 
 // Whether c ends a sentence when followed by a space (Latin) or at once (CJK, line break).
 bool isSentenceEnd(QChar c);

@@ -3,6 +3,7 @@
 #include "Espeak.h"
 
 #include <QDebug>
+#include <algorithm>
 
 namespace platform {
 
@@ -12,6 +13,7 @@ const QString AutomaticPrefix = QStringLiteral("auto/");
 const QString MandarinLanguage = QStringLiteral("cmn-latn-pinyin");
 const QString MandarinAsEnglishLanguage = QStringLiteral("cmn");
 const QString AmericanEnglish = QStringLiteral("en-us");
+const QString BritishEnglish = QStringLiteral("en-gb");
 
 QString languageOf(const SpObjectToken &voice)
 {
@@ -27,15 +29,22 @@ const SpObjectToken *engineVoice(const QList<SpObjectToken> &voices, const QStri
     return nullptr;
 }
 
-// English voices of the engine's own (not those that need another synthesiser), American first.
+// English voices of the engine's own (not those that need another synthesiser): American, then
+// British, then the rest in the engine's order.
 QList<SpObjectToken> englishVoices(const QList<SpObjectToken> &voices)
 {
     QList<SpObjectToken> english;
     for (const SpObjectToken &voice : voices) {
         const QString language = languageOf(voice);
         if ((language == u"en" || language.startsWith(u"en-")) && voice.Id().startsWith(u"gmw/"))
-            english.insert(language == AmericanEnglish ? 0 : english.size(), voice);
+            english.append(voice);
     }
+    const auto rank = [](const SpObjectToken &voice) {
+        const QString language = languageOf(voice);
+        return language == AmericanEnglish ? 0 : language == BritishEnglish ? 1 : 2;
+    };
+    std::stable_sort(english.begin(), english.end(),
+        [&](const SpObjectToken &a, const SpObjectToken &b) { return rank(a) < rank(b); });
     return english;
 }
 

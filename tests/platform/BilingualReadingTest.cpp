@@ -146,3 +146,16 @@ TEST(BilingualReading, TheMandarinVoiceLatinAsEnglishSpeaksNoToneDigits)
     EXPECT_NEAR(reading.soundSeconds, pinyin.soundSeconds + english.soundSeconds,
         (pinyin.soundSeconds + english.soundSeconds) * 0.10);
 }
+
+// A switch of language inside a sentence starts no sentence: the subtitles and the read-along
+// follow the text's own sentences.
+TEST(BilingualReading, SentencesAreTheTextsOwn)
+{
+    const QString text = QStringLiteral("我喜欢Python 3和它的社区。Hello 世界, again. 你好！");
+    QStringList sentences;
+    for (const RecordedEvent &e : read(QStringLiteral("auto/gmw/en-US"), text).events) {
+        if (e.kind == "Sentence")
+            sentences.append(text.mid(e.position, e.length));
+    }
+    EXPECT_EQ(sentences, QStringList({ "我喜欢Python 3和它的社区。", "Hello 世界, again.", "你好！" }));
+}

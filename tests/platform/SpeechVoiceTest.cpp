@@ -27,8 +27,9 @@ TEST(SpeechVoice, ListsTheAutomaticReadingsFirstThenTheEngineVoices)
             engine.append(token.Id() + u'=' + token.GetDescription() + u'=' + token.GetAttribute("Language"));
     }
     // One automatic reading for each English voice, all before the engine's voices.
-    EXPECT_EQ(automatic.first(), "auto/gmw/en-US");
-    EXPECT_TRUE(automatic.contains("auto/gmw/en")) << automatic.join(u' ').toStdString();
+    ASSERT_GE(automatic.size(), 2);
+    EXPECT_EQ(automatic.at(0), "auto/gmw/en-US");
+    EXPECT_EQ(automatic.at(1), "auto/gmw/en");
     EXPECT_EQ(voices.Item(automatic.size()).Id().startsWith("auto/"), false);
     EXPECT_TRUE(engine.contains("gmw/en-US=English (America)=en-us"));
     EXPECT_TRUE(engine.contains("sit/cmn=Chinese (Mandarin, latin as English)=cmn"));

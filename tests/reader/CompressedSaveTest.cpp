@@ -132,6 +132,26 @@ TEST_F(ReaderCompressedSave, EachFormatReadsBackAndItsSubtitlesFollowTheSentence
     }
 }
 
+// Chinese with English words, read by the automatic reading the window starts with: the
+// subtitles give the text's own sentences, however often the language changes inside one.
+TEST_F(ReaderCompressedSave, MixedTextSubtitlesFollowItsSentences)
+{
+    auto *voices = get<QComboBox>("VoiceCB");
+    voices->setCurrentIndex(0);
+    ASSERT_EQ(voice()->Voice().Id(), QStringLiteral("auto/gmw/en-US"));
+    const QStringList sentences = { QStringLiteral("我喜欢Python 3和它的社区。"),
+        QStringLiteral("Version 2.1 was written by 张伟."), QStringLiteral("你好！") };
+    Maintxt()->setPlainText(sentences.join(u' '));
+    const QString path = folder.filePath(QStringLiteral("mixed.mp3"));
+    save(path, 2);
+    const QList<SubtitleCue> srt = readSrt(folder.filePath(QStringLiteral("mixed.srt")));
+    ASSERT_EQ(srt.size(), sentences.size());
+    for (qsizetype i = 0; i < srt.size(); ++i) {
+        EXPECT_EQ(srt[i].text, sentences[i]);
+        EXPECT_LT(srt[i].start, srt[i].end);
+    }
+}
+
 // The save dialog offers the compressed formats after its wave entries, which stay as they were.
 TEST_F(ReaderCompressedSave, DialogOffersTheCompressedFormatsAfterTheWaveEntries)
 {
