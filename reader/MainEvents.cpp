@@ -90,10 +90,27 @@ void Main::Private::Highlight(long start, long length)
             {});
         return;
     }
+    // The word is marked beside the person's own caret and selection, where it stands now.
+    const std::optional<textbox::TextRange> word
+        = spokenEdits.map({ spokenOffset + start, spokenOffset + start + length });
+    if (!word) {
+        Maintxt->clearMark(); // the person deleted it
+        return;
+    }
     const qint64 end = Maintxt->textLength();
-    const qint64 from = std::min<qint64>(start, end);
-    const qint64 to = std::min<qint64>(from + length, end);
-    Maintxt->setSelection(from, to);
+    const qint64 from = std::min<qint64>(word->start, end);
+    Maintxt->setMark(from, std::min<qint64>(word->end, end));
+    if (scrollToSpokenWord)
+        Maintxt->showMark();
+}
+
+void Main::Private::Maintxt_CursorMoved()
+{
+    // Speech never moves the caret: the person did.
+    if (control.Speaking())
+        scrollToSpokenWord = false;
+    else
+        Maintxt->clearMark();
 }
 
 void Main::Private::Voice_StartStream(long streamNumber, const QVariant &streamPosition)
@@ -107,7 +124,10 @@ void Main::Private::Voice_EndStream(long streamNumber, const QVariant &streamPos
 {
     AddEvent({ QStringLiteral("EndStream"), field("StreamNum=", streamNumber),
         field("StreamPos=", streamPosition) });
-    Highlight(0, long(Maintxt->textLength()));
+    // The whole text is marked as read, until the person goes on with it.
+    if (!chkSpFlagIsFilename->isChecked())
+        Maintxt->setMark(0, Maintxt->textLength());
+    forgetSpokenText();
     // The stream has been heard to its end, so a pause handled meanwhile (its end was already on
     // its way) is taken back.
     bool resumed = false;
@@ -147,7 +167,8 @@ void Main::Private::Voice_Word(
     AddEvent({ QStringLiteral("Word"), field("StreamNum=", streamNumber), field("StreamPos=", streamPosition),
         field("Pos=", characterPosition), field("Length=", length) });
     Highlight(characterPosition, length);
-    readAlong->wordSpoken(characterPosition, length);
+    if (Maintxt->hasMark())
+        readAlong->wordSpoken(Maintxt->markStart(), Maintxt->markEnd() - Maintxt->markStart());
 }
 
 void Main::Private::Voice_Sentence(

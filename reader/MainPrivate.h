@@ -11,6 +11,7 @@
 #include <DispatchObject.h>
 #include <QStringList>
 #include <memory>
+#include <textbox/TextEdits.h>
 
 class QCheckBox;
 class QComboBox;
@@ -54,6 +55,14 @@ struct Main::Private
     QString WaveFileText;
     // Reads the file "来自文件" chose while the window goes on.
     TextFileLoader textLoader { q };
+    // Where the text handed to the voice begins in Maintxt (0, a selection's start, or the
+    // caret's place), and the edits made to Maintxt since: each word is marked where it now
+    // stands, whatever the person typed meanwhile.
+    qsizetype spokenOffset = 0;
+    textbox::EditTrail spokenEdits;
+    bool trackingEdits = false; // from Speak to the end of its speech
+    // Until the person types, clicks or moves the caret, the box scrolls to the spoken word.
+    bool scrollToSpokenWord = true;
 
     controls::vxForms *UserForm = nullptr;
     QGroupBox *Frame4 = nullptr;
@@ -118,6 +127,11 @@ struct Main::Private
     void FillFormatList();
     void AddFormat(const QString &name, int value);
     void SpeakBtn_Click();
+    // Reads the selection, else the whole text (fromCaret: from the caret to the end).
+    void speakText(bool fromCaret);
+    void Maintxt_CursorMoved();
+    // Positions of later events are in the text as it is.
+    void forgetSpokenText();
     void StopBtn_Click();
     void PauseBtn_Click();
     void VoiceCB_Click();

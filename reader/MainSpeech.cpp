@@ -45,6 +45,12 @@ void Main::Private::connectControls()
     connect(trans, &controls::vxbutton::Click, q, [this] { trans_Click(); });
     connect(Text2, &QLineEdit::textChanged, q, [this] { Text2_Change(); });
     connect(Maintxt, &textbox::TextBox::textChanged, q, [this] { Maintxt_Change(); });
+    connect(Maintxt, &textbox::TextBox::contentsChange, q,
+        [this](qsizetype at, qsizetype removed, qsizetype added) {
+            if (trackingEdits)
+                spokenEdits.record({ at, removed, added });
+        });
+    connect(Maintxt, &textbox::TextBox::cursorPositionChanged, q, [this] { Maintxt_CursorMoved(); });
     connect(VoiceCB, &QComboBox::currentIndexChanged, q, [this] { VoiceCB_Click(); });
     connect(FormatCB, &QComboBox::currentIndexChanged, q, [this] { FormatCB_Click(); });
     connect(AudioOutputCB, &controls::XPCombo::Change, q, [this] { AudioOutputCB_Change(); });
@@ -129,10 +135,29 @@ void Main::Private::AddFormat(const QString &name, int value)
 
 void Main::Private::SpeakBtn_Click()
 {
+    speakText(false);
+}
+
+void Main::Private::speakText(bool fromCaret)
+{
     Maintxt->setFocus();
-    const QString text = Maintxt->toPlainText();
+    QString text = Maintxt->toPlainText();
+    qsizetype offset = 0;
+    // A file name in the box is spoken whole: it names what is read.
+    if (!chkSpFlagIsFilename->isChecked()) {
+        if (fromCaret)
+            offset = Maintxt->cursorPosition();
+        else if (Maintxt->selectionEnd() > Maintxt->selectionStart())
+            offset = Maintxt->selectionStart();
+        const qsizetype end = !fromCaret && Maintxt->selectionEnd() > offset ? Maintxt->selectionEnd() : text.size();
+        text = text.mid(offset, end - offset);
+    }
     if (control.SpeakClicked(text.isEmpty()) != SpeechControl::SpeakAction::Speak)
         return;
+    spokenOffset = offset;
+    spokenEdits.clear();
+    trackingEdits = true;
+    scrollToSpokenWord = true;
     try {
         Voice->Speak(text, control.SpeakFlags());
     } catch (const SpError &error) {
@@ -140,6 +165,13 @@ void Main::Private::SpeakBtn_Click()
         control.SpeakFailed();
         showFailure(QStringLiteral("无法朗读。"), error.description());
     }
+}
+
+void Main::Private::forgetSpokenText()
+{
+    spokenOffset = 0;
+    spokenEdits.clear();
+    trackingEdits = false;
 }
 
 void Main::Private::StopBtn_Click()
@@ -150,6 +182,7 @@ void Main::Private::StopBtn_Click()
         if (control.StopResumes())
             Voice->Resume();
         control.Stopped();
+        forgetSpokenText();
     } catch (const SpError &error) {
         log->AppendLog(QStringLiteral("Speak Error: "), error.description());
     }

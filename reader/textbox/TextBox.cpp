@@ -92,6 +92,44 @@ void TextBox::setSelection(qsizetype anchor, qsizetype position)
     d->ensureCursorVisible();
 }
 
+void TextBox::setMark(qsizetype start, qsizetype end)
+{
+    start = std::clamp<qsizetype>(start, 0, d->content.size());
+    end = std::clamp<qsizetype>(end, start, d->content.size());
+    if (d->mark)
+        d->repaintRange(d->mark->start, d->mark->end);
+    d->mark = TextRange { start, end };
+    d->repaintRange(start, end);
+}
+
+void TextBox::clearMark()
+{
+    if (d->mark)
+        d->repaintRange(d->mark->start, d->mark->end);
+    d->mark.reset();
+}
+
+qsizetype TextBox::markStart() const
+{
+    return d->mark ? d->mark->start : 0;
+}
+
+qsizetype TextBox::markEnd() const
+{
+    return d->mark ? d->mark->end : 0;
+}
+
+bool TextBox::hasMark() const
+{
+    return d->mark.has_value();
+}
+
+void TextBox::showMark()
+{
+    if (d->mark)
+        d->ensureVisible(d->mark->start);
+}
+
 void TextBox::undo()
 {
     if (const std::optional<Edit> edit = d->history.undo())
@@ -161,9 +199,11 @@ void TextBox::scrollContentsBy(int, int) { }
 void TextBox::Private::setText(TextContent text)
 {
     const bool hadSelection = hasSelection();
+    const TextEdit edit { 0, content.size(), text.size() };
     // Freeing a text of tens of megabytes takes tens of milliseconds: the old one is let go
     // beside the window.
     QThreadPool::globalInstance()->start([old = std::exchange(content, std::move(text))] {});
+    changed(edit);
     history.clear();
     preedit = {};
     layouts.setPreedit(preedit);
@@ -185,6 +225,7 @@ void TextBox::Private::replace(qsizetype start, qsizetype end, const QString &te
     const qsizetype inserted = content.replace(start, end - start, text);
     edit.inserted = content.text().mid(start, inserted);
     history.record(std::move(edit), kind);
+    changed({ start, end - start, inserted });
     // Lines above the change keep their place on screen.
     if (start < top)
         top = end <= top ? top + inserted - (end - start) : start;
@@ -229,9 +270,17 @@ void TextBox::Private::revert(const Edit &edit, bool undoing)
     const QString &back = undoing ? edit.removed : edit.inserted;
     const bool hadSelection = hasSelection();
     content.replace(edit.position, gone.size(), back);
+    changed({ edit.position, gone.size(), back.size() });
     anchor = undoing ? edit.position : edit.position + back.size();
     position = edit.position + back.size();
     edited(hadSelection || hasSelection());
+}
+
+void TextBox::Private::changed(const TextEdit &edit)
+{
+    if (mark)
+        mark = rangeAfter(edit, *mark);
+    Q_EMIT q->contentsChange(edit.position, edit.removed, edit.added);
 }
 
 // After an edit: the view follows the cursor, and the box says what changed.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <textbox/TextEdits.h>
+
 #include "EditHistory.h"
 #include "UnitLayouts.h"
 #include "VisualLines.h"
@@ -33,6 +35,7 @@ struct TextBox::Private
 
     qsizetype anchor = 0;
     qsizetype position = 0;
+    std::optional<TextRange> mark;
     // The x Up and Down keep while they move through lines of different lengths; negative: none.
     qreal desiredX = -1;
 
@@ -72,6 +75,7 @@ struct TextBox::Private
     void scrollBarMoved(int value);
     void scrollBarAction(int action);
     void ensureCursorVisible();
+    void ensureVisible(qsizetype at);
     qsizetype hitTest(const QPoint &point);
     // Where the cursor would stand at a position, in the viewport.
     QRectF cursorRect(qsizetype at);
@@ -86,6 +90,8 @@ struct TextBox::Private
     void moveCursor(qsizetype anchor, qsizetype position);
     void revert(const Edit &edit, bool undoing);
     void edited(bool selectionChanged);
+    // Moves the mark with an edit and tells the box's owner about it.
+    void changed(const TextEdit &edit);
     void restartBlinking();
 
     // Input (TextBoxInput.cpp).

@@ -150,7 +150,12 @@ void TextBox::Private::scrollBarAction(int action)
 
 void TextBox::Private::ensureCursorVisible()
 {
-    const VisualLine cursorLine = lines.at(position);
+    ensureVisible(position);
+}
+
+void TextBox::Private::ensureVisible(qsizetype at)
+{
+    const VisualLine cursorLine = lines.at(at);
     if (cursorLine.start() < top) {
         setTop(cursorLine.start());
         return;
@@ -240,15 +245,21 @@ void TextBox::Private::paint(QPainter &painter, const QRect &clip)
         if (!band.isEmpty()) {
             QList<QTextLayout::FormatRange> selections;
             const TextContent::Span &span = unit->span;
-            if (hasSelection() && selectionStart() <= span.end && selectionEnd() > span.start) {
-                const int from = unit->toLayout(selectionStart());
-                int to = unit->toLayout(selectionEnd());
+            const auto select = [&](qsizetype start, qsizetype end) {
+                if (start >= end || start > span.end || end <= span.start)
+                    return;
+                const int from = unit->toLayout(start);
+                int to = unit->toLayout(end);
                 // The selected line break shows as a little selected space after the line.
-                if (unit->endsParagraph && selectionEnd() > span.end)
+                if (unit->endsParagraph && end > span.end)
                     ++to;
                 if (to > from)
                     selections.append({ from, to - from, selected });
-            }
+            };
+            // The mark looks like a selection; the person's own selection is drawn over it.
+            if (mark)
+                select(mark->start, mark->end);
+            select(selectionStart(), selectionEnd());
             const QPointF origin(Margin, first->y - first->line.y());
             unit->layout.draw(&painter, origin, selections, band);
             for (auto line = first; cursorLine && line != end; ++line) {

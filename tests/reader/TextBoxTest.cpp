@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <textbox/TextBox.h>
 #include <textbox/TextContent.h>
+#include <textbox/TextEdits.h>
 
 using textbox::TextBox;
 
@@ -293,6 +294,64 @@ TEST_F(TextBoxTest, TextIsSharedNotCopied)
     EXPECT_EQ(box.toPlainText().constData(), text.constData());
     box.setPlainText(text);
     EXPECT_EQ(box.toPlainText().constData(), text.constData());
+}
+
+// A range of the text before an edit, found in the text after it: the spoken word stays on its
+// word whatever is typed around it.
+TEST(TextEdits, RangesFollowTheTextAroundAnEdit)
+{
+    using textbox::TextEdit;
+    using textbox::TextRange;
+    struct Case
+    {
+        const char *name;
+        TextEdit edit;
+        std::optional<std::pair<qsizetype, qsizetype>> after; // of the range 10..15
+    };
+    const Case cases[] = {
+        { "typed before it", { 2, 0, 3 }, std::pair { 13, 18 } },
+        { "typed at its start", { 10, 0, 3 }, std::pair { 13, 18 } },
+        { "typed at its end", { 15, 0, 3 }, std::pair { 10, 15 } },
+        { "typed after it", { 20, 0, 3 }, std::pair { 10, 15 } },
+        { "typed inside it", { 12, 0, 3 }, std::pair { 10, 18 } },
+        { "deleted before it", { 2, 4, 0 }, std::pair { 6, 11 } },
+        { "its start deleted", { 8, 4, 0 }, std::pair { 8, 11 } },
+        { "its end replaced", { 13, 4, 1 }, std::pair { 10, 13 } },
+        { "deleted whole", { 8, 10, 0 }, std::nullopt },
+        { "replaced whole", { 10, 5, 5 }, std::nullopt },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<TextRange> after = textbox::rangeAfter(c.edit, { 10, 15 });
+        ASSERT_EQ(after.has_value(), c.after.has_value());
+        if (after) {
+            EXPECT_EQ(after->start, c.after->first);
+            EXPECT_EQ(after->end, c.after->second);
+        }
+    }
+    textbox::EditTrail trail;
+    trail.record({ 0, 0, 4 });
+    trail.record({ 20, 2, 0 });
+    const std::optional<TextRange> mapped = trail.map({ 10, 15 });
+    ASSERT_TRUE(mapped);
+    EXPECT_EQ(mapped->start, 14);
+    EXPECT_EQ(mapped->end, 19);
+}
+
+// The mark moves with the text the person edits and never moves their caret.
+TEST_F(TextBoxTest, TheMarkFollowsEditsBesideTheCaret)
+{
+    box.setPlainText(QStringLiteral("one two three"));
+    box.setSelection(0, 0);
+    box.setMark(4, 7);
+    QTest::keyClicks(&box, QStringLiteral("zero "));
+    EXPECT_EQ(box.toPlainText(), QStringLiteral("zero one two three"));
+    EXPECT_EQ(box.toPlainText().mid(box.markStart(), box.markEnd() - box.markStart()), QStringLiteral("two"));
+    EXPECT_EQ(box.cursorPosition(), 5);
+    box.undo();
+    EXPECT_EQ(box.markStart(), 4);
+    box.setPlainText(QStringLiteral("new"));
+    EXPECT_FALSE(box.hasMark());
 }
 
 } // namespace

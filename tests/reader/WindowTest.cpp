@@ -343,15 +343,16 @@ TEST_F(ReaderWindow, FormatListSendsItsValueToTheOutputStream)
     EXPECT_TRUE(logLines().isEmpty()) << logLines().join(QLatin1Char('|')).toStdString();
 }
 
-TEST_F(ReaderWindow, HighlightSelectsClampsOrRejects)
+// Highlight marks the word beside the person's caret and selection, which it never moves.
+TEST_F(ReaderWindow, HighlightMarksClampsOrRejects)
 {
     struct Case
     {
         const char *name;
         long start;
         long length;
-        int selectionStart;
-        int selectionEnd;
+        int markStart;
+        int markEnd;
         bool rejected;
     };
     const Case cases[] = {
@@ -367,11 +368,14 @@ TEST_F(ReaderWindow, HighlightSelectsClampsOrRejects)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Maintxt()->setPlainText(QStringLiteral("0123456789"));
+        Maintxt()->setSelection(6, 8);
         window->Highlight(3, 1);
         const qsizetype linesBefore = logLines().size();
         window->Highlight(c.start, c.length);
-        EXPECT_EQ(Maintxt()->selectionStart(), c.selectionStart);
-        EXPECT_EQ(Maintxt()->selectionEnd(), c.selectionEnd);
+        EXPECT_EQ(Maintxt()->markStart(), c.markStart);
+        EXPECT_EQ(Maintxt()->markEnd(), c.markEnd);
+        EXPECT_EQ(Maintxt()->anchorPosition(), 6);
+        EXPECT_EQ(Maintxt()->cursorPosition(), 8);
         const QStringList added = logLines().mid(linesBefore);
         EXPECT_EQ(added, c.rejected ? QStringList { failure } : QStringList {});
     }
@@ -379,8 +383,8 @@ TEST_F(ReaderWindow, HighlightSelectsClampsOrRejects)
     get<QCheckBox>("chkSpFlagIsFilename")->setChecked(true);
     window->Highlight(3, 1);
     window->Highlight(-1, 2);
-    EXPECT_EQ(Maintxt()->selectionStart(), 3);
-    EXPECT_EQ(Maintxt()->selectionEnd(), 4);
+    EXPECT_EQ(Maintxt()->markStart(), 3);
+    EXPECT_EQ(Maintxt()->markEnd(), 4);
 }
 
 TEST_F(ReaderWindow, EventLinesNameEveryFieldWithItsOwnLabel)
@@ -443,12 +447,14 @@ TEST_F(ReaderWindow, VoiceChangeSelectsTheFirstEntryOfThatVoice)
     EXPECT_EQ(voices->currentIndex(), 1);
 }
 
-TEST_F(ReaderWindow, SpokenWordsAreSelectedAndTheWholeTextAtTheEnd)
+TEST_F(ReaderWindow, SpokenWordsAreMarkedAndTheWholeTextAtTheEnd)
 {
     useFastEnglishVoice();
     // Connected after the window's own handlers, these see what each event left behind.
     QStringList selected;
-    QObject::connect(voice(), &SpVoice::Word, window.get(), [&] { selected << Maintxt()->selectedText(); });
+    QObject::connect(voice(), &SpVoice::Word, window.get(), [&] {
+        selected << Maintxt()->toPlainText().mid(Maintxt()->markStart(), Maintxt()->markEnd() - Maintxt()->markStart());
+    });
     bool stopEnabledWhileSpeaking = false;
     QObject::connect(voice(), &SpVoice::StartStream, window.get(),
         [&] { stopEnabledWhileSpeaking = window->Speaking() && button("StopBtn")->isEnabled(); });
@@ -484,8 +490,9 @@ TEST_F(ReaderWindow, SpokenWordsAreSelectedAndTheWholeTextAtTheEnd)
         ASSERT_GE(selected.size(), c.lastWords.size());
         EXPECT_EQ(selected.mid(selected.size() - c.lastWords.size()), c.lastWords)
             << selected.join(u'|').toStdString();
-        EXPECT_EQ(Maintxt()->selectionStart(), 0);
-        EXPECT_EQ(Maintxt()->selectionEnd(), c.text.size());
+        EXPECT_EQ(Maintxt()->markStart(), 0);
+        EXPECT_EQ(Maintxt()->markEnd(), c.text.size());
+        EXPECT_EQ(Maintxt()->selectionStart(), Maintxt()->selectionEnd()) << "the caret stays a caret";
     }
     EXPECT_TRUE(logLines().isEmpty()) << "no event lines while Show Events is unchecked";
 }
@@ -589,7 +596,7 @@ TEST_F(ReaderWindow, HugeTextSpeaksAndStops)
     Maintxt()->setPlainText(huge);
     ASSERT_TRUE(speakAndWaitForStart());
     window->Highlight(40 * 1024 * 1024, 4);
-    EXPECT_EQ(Maintxt()->selectedText().size(), 4);
+    EXPECT_EQ(Maintxt()->markEnd() - Maintxt()->markStart(), 4);
     click("StopBtn");
     EXPECT_TRUE(voice()->WaitUntilDone(10000));
     EXPECT_EQ(logLines(), QStringList { QStringLiteral("Stop") });

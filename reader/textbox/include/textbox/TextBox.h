@@ -39,6 +39,16 @@ public:
     // Selects from anchor to position (clamped to the text) and scrolls the cursor into view.
     void setSelection(qsizetype anchor, qsizetype position);
 
+    // A marked range, drawn as a selection is, beside the person's own cursor and selection,
+    // which it never moves: the word being spoken. Edits move it with the text around it.
+    void setMark(qsizetype start, qsizetype end);
+    void clearMark();
+    qsizetype markStart() const;
+    qsizetype markEnd() const;
+    bool hasMark() const;
+    // Scrolls the mark into view, the cursor staying where it is.
+    void showMark();
+
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     Q_INVOKABLE QVariant inputMethodQuery(Qt::InputMethodQuery query, QVariant argument) const;
 
@@ -51,6 +61,9 @@ public Q_SLOTS:
     void selectAll();
 
 Q_SIGNALS:
+    // The text changed at position: removed characters gave way to added ones (typing, pasting,
+    // undo, or a whole new text).
+    void contentsChange(qsizetype position, qsizetype removed, qsizetype added);
     void textChanged();
     void selectionChanged();
     // A person has selected text: with a double click, by dragging or Shift+clicking, or with a
