@@ -71,6 +71,14 @@ QImage renderButton(const ButtonScene &scene, qreal devicePixelRatio)
     ButtonCanvas canvas { image, dc, scene };
     const int style = scene.face.style >= 0 && scene.face.style < ButtonStyleCount ? scene.face.style : 1;
     Looks[style](canvas);
+    // Styles that mark the focus themselves do so when they are asked to; the others show a
+    // focus reached from the keyboard all the same, so that a person using keys sees where it is.
+    const StyleTraits &traits = traitsOf(style);
+    const bool marked = traits.focusInset > 0 && scene.face.showFocusRect && scene.face.parentActive;
+    if (scene.face.keyboardFocus && !marked) {
+        const int inset = std::max(traits.focusInset, 4);
+        DrawFocusRect(canvas, QRect(inset, inset, width - 2 * inset, height - 2 * inset));
+    }
     return image;
 }
 

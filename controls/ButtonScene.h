@@ -23,6 +23,8 @@ struct ButtonFace
     // Check or option mode with Value on.
     bool valueOn = false;
     bool hasFocus = false;
+    // The focus came from the keyboard: marked with a dotted rectangle on every style.
+    bool keyboardFocus = false;
     bool isDefault = false;
     bool parentActive = true;
     bool showFocusRect = false;

@@ -148,6 +148,7 @@ ButtonScene vxbutton::Impl::scene() const
     face.state = faceState();
     face.valueOn = (props.Mode == 1 || props.Mode == 2) && props.Value;
     face.hasFocus = hasFocus;
+    face.keyboardFocus = hasFocus && keyboardFocus;
     face.isDefault = isDefault;
     face.parentActive = parentActive;
     face.showFocusRect = props.ShowFocusRect;

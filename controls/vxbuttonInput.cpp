@@ -67,6 +67,8 @@ void vxbutton::Impl::press(Qt::MouseButton button, Qt::KeyboardModifiers modifie
 
 void vxbutton::mousePressEvent(QMouseEvent *event)
 {
+    // A button in the mouse's hands looks as it always has.
+    d->keyboardFocus = false;
     d->press(event->button(), event->modifiers(), event->position());
 }
 
@@ -228,6 +230,7 @@ void vxbutton::focusInEvent(QFocusEvent *event)
 {
     QWidget::focusInEvent(event);
     d->hasFocus = true;
+    d->keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
     d->Redraw();
 }
 
@@ -237,6 +240,7 @@ void vxbutton::focusOutEvent(QFocusEvent *event)
     if (d->spacePressed)
         releaseMouse();
     d->hasFocus = false;
+    d->keyboardFocus = false;
     d->mousePressed = false;
     d->spacePressed = false;
     d->drawState = d->parentActive && d->mouseOver ? DrawHot : DrawNormal;

@@ -34,6 +34,8 @@ struct vxbutton::Impl
     bool mousePressed = false;
     bool spacePressed = false;
     bool hasFocus = false;
+    // The focus came with Tab, Shift+Tab or an arrow key: it is marked, whatever the style.
+    bool keyboardFocus = false;
     bool isDefault = false;
     bool parentActive = true;
     QPointer<QMenu> attachedMenu;

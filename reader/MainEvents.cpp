@@ -80,8 +80,8 @@ void Main::Private::AddEvent(const QStringList &fields)
 
 void Main::Private::Highlight(long start, long length)
 {
-    // The box then holds a file name, not the spoken text.
-    if (chkSpFlagIsFilename->isChecked())
+    // The box then holds a file name, not the spoken text; or the text came from the clipboard.
+    if (chkSpFlagIsFilename->isChecked() || spokenOffset < 0)
         return;
     if (start < 0 || length < 0) {
         log->AppendLog(
@@ -125,7 +125,7 @@ void Main::Private::Voice_EndStream(long streamNumber, const QVariant &streamPos
     AddEvent({ QStringLiteral("EndStream"), field("StreamNum=", streamNumber),
         field("StreamPos=", streamPosition) });
     // The whole text is marked as read, until the person goes on with it.
-    if (!chkSpFlagIsFilename->isChecked())
+    if (!chkSpFlagIsFilename->isChecked() && spokenOffset >= 0)
         Maintxt->setMark(0, Maintxt->textLength());
     forgetSpokenText();
     // The stream has been heard to its end, so a pause handled meanwhile (its end was already on
@@ -167,7 +167,7 @@ void Main::Private::Voice_Word(
     AddEvent({ QStringLiteral("Word"), field("StreamNum=", streamNumber), field("StreamPos=", streamPosition),
         field("Pos=", characterPosition), field("Length=", length) });
     Highlight(characterPosition, length);
-    if (Maintxt->hasMark())
+    if (Maintxt->hasMark() && spokenOffset >= 0)
         readAlong->wordSpoken(Maintxt->markStart(), Maintxt->markEnd() - Maintxt->markStart());
 }
 

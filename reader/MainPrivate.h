@@ -58,7 +58,7 @@ struct Main::Private
     // Where the text handed to the voice begins in Maintxt (0, a selection's start, or the
     // caret's place), and the edits made to Maintxt since: each word is marked where it now
     // stands, whatever the person typed meanwhile.
-    qsizetype spokenOffset = 0;
+    qsizetype spokenOffset = 0; // negative: the text spoken is not in the box (the clipboard's)
     textbox::EditTrail spokenEdits;
     bool trackingEdits = false; // from Speak to the end of its speech
     // Until the person types, clicks or moves the caret, the box scrolls to the spoken word.
@@ -127,8 +127,13 @@ struct Main::Private
     void FillFormatList();
     void AddFormat(const QString &name, int value);
     void SpeakBtn_Click();
-    // Reads the selection, else the whole text (fromCaret: from the caret to the end).
-    void speakText(bool fromCaret);
+    // What a Speak reads: the selection, else the whole text; the box from the caret to its end;
+    // or the clipboard's text, which is not put into the box.
+    enum class SpokenText { SelectionOrAll, FromCaret, Clipboard };
+    void speakText(SpokenText what);
+    void speakFromCaret();
+    void speakClipboard();
+    void connectShortcuts();
     void Maintxt_CursorMoved();
     // Positions of later events are in the text as it is.
     void forgetSpokenText();

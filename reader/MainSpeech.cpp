@@ -3,7 +3,9 @@
 #include "SpVoice.h"
 #include "VoiceNames.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -36,6 +38,7 @@ void selectEntry(QComboBox *list, int index)
 
 void Main::Private::connectControls()
 {
+    connectShortcuts();
     connect(SpeakBtn, &controls::vxbutton::Click, q, [this] { SpeakBtn_Click(); });
     connect(StopBtn, &controls::vxbutton::Click, q, [this] { StopBtn_Click(); });
     connect(PauseBtn, &controls::vxbutton::Click, q, [this] { PauseBtn_Click(); });
@@ -135,21 +138,22 @@ void Main::Private::AddFormat(const QString &name, int value)
 
 void Main::Private::SpeakBtn_Click()
 {
-    speakText(false);
+    speakText(SpokenText::SelectionOrAll);
 }
 
-void Main::Private::speakText(bool fromCaret)
+void Main::Private::speakText(SpokenText what)
 {
     Maintxt->setFocus();
     QString text = Maintxt->toPlainText();
     qsizetype offset = 0;
-    // A file name in the box is spoken whole: it names what is read.
-    if (!chkSpFlagIsFilename->isChecked()) {
-        if (fromCaret)
-            offset = Maintxt->cursorPosition();
-        else if (Maintxt->selectionEnd() > Maintxt->selectionStart())
-            offset = Maintxt->selectionStart();
-        const qsizetype end = !fromCaret && Maintxt->selectionEnd() > offset ? Maintxt->selectionEnd() : text.size();
+    if (what == SpokenText::Clipboard) {
+        text = QApplication::clipboard()->text();
+        offset = -1;
+    } else if (!chkSpFlagIsFilename->isChecked()) {
+        // A file name in the box is spoken whole: it names what is read.
+        const bool selection = what == SpokenText::SelectionOrAll && Maintxt->selectionEnd() > Maintxt->selectionStart();
+        offset = what == SpokenText::FromCaret ? Maintxt->cursorPosition() : selection ? Maintxt->selectionStart() : 0;
+        const qsizetype end = selection ? Maintxt->selectionEnd() : text.size();
         text = text.mid(offset, end - offset);
     }
     if (control.SpeakClicked(text.isEmpty()) != SpeechControl::SpeakAction::Speak)

@@ -282,13 +282,19 @@ void TextBox::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::ControlModifier) {
+        d->insert(QStringLiteral("\t"), EditHistory::Kind::Typing);
+        event->accept();
+        return;
+    }
     QAbstractScrollArea::keyPressEvent(event);
 }
 
-// Tab types a tab; it does not move the focus.
-bool TextBox::focusNextPrevChild(bool)
+// Tab and Shift+Tab move the focus on, as in every other control of the window; Ctrl+Tab types
+// a tab (see keyPressEvent).
+bool TextBox::focusNextPrevChild(bool next)
 {
-    return false;
+    return QAbstractScrollArea::focusNextPrevChild(next);
 }
 
 void TextBox::inputMethodEvent(QInputMethodEvent *event)

@@ -11,7 +11,8 @@ class TextContent;
 // line break at all: it lays out only the lines it shows (see LayoutUnits.h), and hands its text
 // out without copying it. Typing, input methods, selection by mouse and keyboard, the clipboard,
 // undo and scrolling work as in Qt's own plain text box. Positions are UTF-16 offsets into the
-// plain text, in which a line break is one character.
+// plain text, in which a line break is one character. Tab moves the focus on; Ctrl+Tab types a
+// tab.
 class TextBox : public QAbstractScrollArea
 {
     Q_OBJECT
