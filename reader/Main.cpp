@@ -64,6 +64,10 @@ Main::Main(QWidget *parent)
 
 Main::~Main()
 {
+    if (d->control.Speaking() && d->lastWordStart >= 0)
+        d->rememberReadingPosition(d->lastWordStart);
+    if (d->saveTimer.isActive())
+        d->saveSettings();
     d->Voice.reset();
 }
 
@@ -74,6 +78,7 @@ bool Main::Load()
     d->AppearanceListsStartup();
     try {
         d->loadSpeech();
+        d->applySettings();
         return true;
     } catch (const std::exception &error) {
         const QString crlf = QStringLiteral("\r\n");

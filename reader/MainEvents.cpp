@@ -125,8 +125,12 @@ void Main::Private::Voice_EndStream(long streamNumber, const QVariant &streamPos
     AddEvent({ QStringLiteral("EndStream"), field("StreamNum=", streamNumber),
         field("StreamPos=", streamPosition) });
     // The whole text is marked as read, until the person goes on with it.
-    if (!chkSpFlagIsFilename->isChecked() && spokenOffset >= 0)
+    if (!chkSpFlagIsFilename->isChecked() && spokenOffset >= 0) {
+        // Read to its end, a file starts from the top next time; a part read, after that part.
+        if (lastWordEnd >= 0)
+            rememberReadingPosition(lastWordEnd >= Maintxt->textLength() - 1 ? 0 : lastWordEnd);
         Maintxt->setMark(0, Maintxt->textLength());
+    }
     forgetSpokenText();
     // The stream has been heard to its end, so a pause handled meanwhile (its end was already on
     // its way) is taken back.
@@ -167,8 +171,11 @@ void Main::Private::Voice_Word(
     AddEvent({ QStringLiteral("Word"), field("StreamNum=", streamNumber), field("StreamPos=", streamPosition),
         field("Pos=", characterPosition), field("Length=", length) });
     Highlight(characterPosition, length);
-    if (Maintxt->hasMark() && spokenOffset >= 0)
+    if (Maintxt->hasMark() && spokenOffset >= 0) {
+        lastWordStart = Maintxt->markStart();
+        lastWordEnd = Maintxt->markEnd();
         readAlong->wordSpoken(Maintxt->markStart(), Maintxt->markEnd() - Maintxt->markStart());
+    }
 }
 
 void Main::Private::Voice_Sentence(

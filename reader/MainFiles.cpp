@@ -74,7 +74,7 @@ void Main::Private::menuFileOpenText_Click()
         [path, document](QString &error) {
             return document ? platform::extractDocumentText(path, error) : readAnsiTextFile(path, error);
         },
-        [this, document](std::optional<textbox::TextContent> &&text, const QString &error) {
+        [this, document, path](std::optional<textbox::TextContent> &&text, const QString &error) {
             if (!text) {
                 log->AppendLog(QStringLiteral("Open file: "), error);
                 showFailure(
@@ -83,6 +83,7 @@ void Main::Private::menuFileOpenText_Click()
                 return;
             }
             Maintxt->setContent(std::move(*text));
+            textFileOpened(path);
         });
 }
 
@@ -95,6 +96,7 @@ void Main::Private::menuFileSpeakWave_Click()
     // A text file still being read would replace the path.
     textLoader.abandon();
     WaveFileText = CommonDialog1->FileName;
+    openedFile.clear();
     Maintxt->setPlainText(WaveFileText);
     chkSpFlagIsFilename->setChecked(true);
     SpeakBtn_Click();

@@ -44,6 +44,7 @@ void Main::Private::SfontColor_Click()
     QPalette colours = Maintxt->palette();
     colours.setColor(QPalette::Text, CommonDialog1->Color);
     Maintxt->setPalette(colours);
+    settingsChanged();
 }
 
 // Size, bold and italic only: the text box keeps its face.
@@ -59,6 +60,7 @@ void Main::Private::SfontSize_Click()
     font.setBold(chosen.bold());
     font.setItalic(chosen.italic());
     Maintxt->setFont(font);
+    settingsChanged();
 }
 
 void Main::Private::openMakerPage(const QString &address)

@@ -4,12 +4,14 @@
 #include "FormGeometry.h"
 #include "Main.h"
 #include "ReadAlong.h"
+#include "ReaderSettings.h"
 #include "SpVoice.h"
 #include "SpeechControl.h"
 #include "TextFileLoader.h"
 
 #include <DispatchObject.h>
 #include <QStringList>
+#include <QTimer>
 #include <memory>
 #include <textbox/TextEdits.h>
 
@@ -63,6 +65,17 @@ struct Main::Private
     bool trackingEdits = false; // from Speak to the end of its speech
     // Until the person types, clicks or moves the caret, the box scrolls to the spoken word.
     bool scrollToSpokenWord = true;
+    // Where the last word spoken from the box begins there, for the reading position.
+    qsizetype lastWordStart = -1;
+    qsizetype lastWordEnd = -1;
+
+    // What is remembered between runs (MainSettings.cpp).
+    ReaderSettings settings;
+    QTimer saveTimer;
+    bool settingsApplied = false;
+    bool settingsWriteFailed = false;
+    // The file the box's text came from, until other text replaces it.
+    QString openedFile;
 
     controls::vxForms *UserForm = nullptr;
     QGroupBox *Frame4 = nullptr;
@@ -96,6 +109,14 @@ struct Main::Private
     QCheckBox *chkSpFlagNLPSpeakPunc = nullptr;
     QCheckBox *chkShowEvents = nullptr;
     std::unique_ptr<EventLog> log;
+
+    // Settings kept between runs.
+    void applySettings();
+    void settingsChanged();
+    void saveSettings();
+    void rememberReadingPosition(qsizetype position);
+    // A text or document file is in the box: remembered, and reading offered from where it stopped.
+    void textFileOpened(const QString &path);
 
     // Layout.
     void createControls();

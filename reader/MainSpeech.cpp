@@ -173,6 +173,7 @@ void Main::Private::speakText(SpokenText what)
 
 void Main::Private::forgetSpokenText()
 {
+    lastWordStart = lastWordEnd = -1;
     spokenOffset = 0;
     spokenEdits.clear();
     trackingEdits = false;
@@ -186,6 +187,8 @@ void Main::Private::StopBtn_Click()
         if (control.StopResumes())
             Voice->Resume();
         control.Stopped();
+        if (spokenOffset >= 0 && lastWordStart >= 0)
+            rememberReadingPosition(lastWordStart);
         forgetSpokenText();
     } catch (const SpError &error) {
         log->AppendLog(QStringLiteral("Speak Error: "), error.description());

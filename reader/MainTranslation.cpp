@@ -63,6 +63,7 @@ void Main::Private::trans_Click()
         form.setLeft(form.Left() + CloseShift);
         trans->setCaption(OpenCaption);
     }
+    settingsChanged();
 }
 
 // One step of the slide, painted at once so the user sees the panel move.

@@ -112,10 +112,12 @@ BENCHMARK(BM_AppendLogAcrossTrims)->Iterations(20000)->Unit(benchmark::kMicrosec
 int main(int argc, char **argv)
 {
     BenchApplication app(argc, argv);
-    // Creating the window registers component libraries; keep them out of the user's registry.
+    // Creating the window registers component libraries, and a window remembers its settings;
+    // keep both out of the user's own.
     const QTemporaryDir registryFolder;
     qputenv("SPEAKDESK_COMPONENT_REGISTRY",
         registryFolder.filePath(QStringLiteral("components.json")).toLocal8Bit());
+    qputenv("SPEAKDESK_READER_SETTINGS", registryFolder.filePath(QStringLiteral("Read.ini")).toLocal8Bit());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

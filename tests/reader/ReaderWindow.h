@@ -27,6 +27,8 @@ public:
     void SetUp() override
     {
         qputenv("SPEAKDESK_COMPONENT_REGISTRY", path().toLocal8Bit());
+        // What a window remembers stays with this test program.
+        qputenv("SPEAKDESK_READER_SETTINGS", settingsPath().toLocal8Bit());
         if (!PrivateAudioServer::isInstalled())
             GTEST_SKIP() << "pulseaudio is not installed";
         ASSERT_TRUE(audio.waitUntilListening());
@@ -34,6 +36,7 @@ public:
     }
     void TearDown() override { qunsetenv("PULSE_SERVER"); }
     static QString path() { return folder().filePath(QStringLiteral("components.json")); }
+    static QString settingsPath() { return folder().filePath(QStringLiteral("Read.ini")); }
 
 private:
     PrivateAudioServer audio { { QStringLiteral("Speakers") } };

@@ -1,3 +1,4 @@
+#include "Fifo.h"
 #include "Main.h"
 #include "ReaderSupport.h"
 #include "ReaderWindow.h"
@@ -100,23 +101,128 @@ TEST_F(ReaderWindow, CreationRegistersTheDictionaryControlFromTheProgramFolder)
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Wordvault.ocx")).toUtf8()));
 }
 
-TEST_F(ReaderWindow, SecondStartBeginsFromTheSameDefaults)
+// What a person chose is there again at the next start; the speak options start as before.
+TEST_F(ReaderWindow, SecondStartFindsTheSettingsAgain)
 {
-    get<QComboBox>("VoiceCB")->setCurrentIndex(1);
+    QFile::remove(IsolatedComponentRegistry::settingsPath());
+    get<QComboBox>("VoiceCB")->setCurrentIndex(3);
     get<QComboBox>("FormatCB")->setCurrentIndex(35);
     get<QSlider>("RateSldr")->setValue(7);
+    get<QSlider>("VolumeSldr")->setValue(40);
+    get<controls::XPCombo>("CmbStyle")->setListIndex(2);
+    get<controls::XPCombo>("ThemeColor")->setListIndex(4);
     get<QCheckBox>("chkSpFlagIsXML")->setChecked(false);
+    const QString voiceId = get<QComboBox>("VoiceCB")->currentData().toString();
 
     const QPointer<SpVoice> firstVoice = voice();
     window.reset();
     EXPECT_TRUE(firstVoice.isNull()) << "unloading the window releases its voice";
     window = std::make_unique<Main>();
     ASSERT_TRUE(window->Load());
-    EXPECT_EQ(get<QComboBox>("VoiceCB")->currentIndex(), 0);
-    EXPECT_EQ(get<QComboBox>("FormatCB")->currentText(), QStringLiteral("SAFT22kHz16BitMono"));
-    EXPECT_EQ(get<QSlider>("RateSldr")->value(), voice()->Rate());
-    EXPECT_NE(get<QSlider>("RateSldr")->value(), 7);
+    EXPECT_EQ(get<QComboBox>("VoiceCB")->currentIndex(), 3);
+    EXPECT_EQ(voice()->Voice().Id(), voiceId);
+    EXPECT_EQ(get<QComboBox>("FormatCB")->currentIndex(), 35);
+    EXPECT_EQ(voice()->AudioOutputStream()->Format().Type(), 39);
+    EXPECT_EQ(get<QSlider>("RateSldr")->value(), 7);
+    EXPECT_EQ(voice()->Rate(), 7);
+    EXPECT_EQ(voice()->Volume(), 40);
+    EXPECT_EQ(get<controls::XPCombo>("CmbStyle")->ListIndex(), 2);
+    EXPECT_EQ(get<controls::XPCombo>("ThemeColor")->ListIndex(), 4);
     EXPECT_EQ(window->SpeakFlags(), 11u);
+    EXPECT_TRUE(logLines().isEmpty()) << logLines().join(u'|').toStdString();
+}
+
+// A damaged or hostile settings file gives the defaults and one log line, and never stops or
+// holds up the start.
+TEST_F(ReaderWindow, UnusableSettingsGiveTheDefaults)
+{
+    const QString path = IsolatedComponentRegistry::settingsPath();
+    struct Case
+    {
+        const char *name;
+        std::function<bool()> make;
+    };
+    const auto write = [&](const QByteArray &bytes) {
+        return [&path, bytes] {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+        };
+    };
+    std::optional<Fifo> fifo;
+    const Case cases[] = {
+        { "values out of range", write("[Read]\nRate=nan\nVolume=1e99\nFormat=3\nStyle=-1\nTheme=2.5\n"
+                                       "TextFont=@@@\nTextColor=notacolour\n") },
+        { "binary bytes", write(QByteArray("\x00\xff[Read]\x01Rate=\x02", 16).repeated(100)) },
+        { "too large", write(QByteArray("[Read]\n") + QByteArray(300 * 1024, 'x')) },
+        { "a FIFO",
+            [&] {
+                fifo.emplace(path);
+                return fifo->exists();
+            } },
+        { "a link to a device", [&] { return QFile::link(QStringLiteral("/dev/zero"), path); } },
+        { "a folder", [&] { return QDir().mkpath(path); } },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        window.reset();
+        QFile::remove(path);
+        QDir(path).removeRecursively();
+        ASSERT_TRUE(c.make());
+        window = std::make_unique<Main>();
+        ASSERT_TRUE(window->Load());
+        EXPECT_EQ(get<QComboBox>("VoiceCB")->currentIndex(), 0);
+        EXPECT_EQ(get<QSlider>("RateSldr")->value(), 0);
+        EXPECT_EQ(voice()->Volume(), 100);
+        EXPECT_EQ(get<QComboBox>("FormatCB")->currentText(), QStringLiteral("SAFT22kHz16BitMono"));
+        EXPECT_EQ(get<controls::XPCombo>("CmbStyle")->ListIndex(), 0);
+        const QStringList lines = logLines();
+        ASSERT_EQ(lines.size(), 1) << lines.join(u'|').toStdString();
+        EXPECT_TRUE(lines.first().startsWith(QStringLiteral("Settings Error: "))) << lines.first().toStdString();
+    }
+    window.reset();
+    QFile::remove(path);
+    QDir(path).removeRecursively();
+}
+
+// Reading stopped in a file goes on from there when the file is opened again, if the person
+// wants it.
+TEST_F(ReaderWindow, AFileOpenedAgainOffersToGoOnWhereReadingStopped)
+{
+    QFile::remove(IsolatedComponentRegistry::settingsPath());
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("book.txt"));
+    const QString text = QStringLiteral("First part of the book. ").repeated(6) + QStringLiteral("The end.");
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write(text.toUtf8()) == text.toUtf8().size());
+    }
+    useFastEnglishVoice();
+    ASSERT_TRUE(openText(file));
+    QList<long> words;
+    QObject::connect(voice(), &SpVoice::Word, window.get(), [&](long, const QVariant &, long at, long) { words << at; });
+    ASSERT_TRUE(speakAndWaitForStart());
+    ASSERT_TRUE(waitUntil([&] { return words.size() >= 8; }));
+    click("StopBtn");
+    ASSERT_TRUE(voice()->WaitUntilDone(10000));
+    const qsizetype stoppedAt = Maintxt()->markStart();
+    ASSERT_GT(stoppedAt, 0);
+
+    window.reset();
+    window = std::make_unique<Main>();
+    ASSERT_TRUE(window->Load());
+    QStringList questions;
+    platform::setMessageBoxAnswerer([&](const platform::MessageBoxRequest &request) {
+        questions << request.text;
+        return QMessageBox::Yes;
+    });
+    words.clear();
+    QObject::connect(voice(), &SpVoice::Word, window.get(), [&](long, const QVariant &, long at, long) { words << at; });
+    ASSERT_TRUE(openText(file));
+    EXPECT_EQ(questions, QStringList { QStringLiteral("从上次位置继续朗读？") });
+    ASSERT_TRUE(waitUntil([&] { return !words.isEmpty(); }));
+    EXPECT_EQ(Maintxt()->markStart(), stoppedAt) << "the first word read is the one it stopped at";
+    click("StopBtn");
+    ASSERT_TRUE(voice()->WaitUntilDone(10000));
 }
 
 TEST_F(ReaderWindow, WindowAndControlsSitAtTheirFormPositions)
