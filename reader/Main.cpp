@@ -1,5 +1,10 @@
 #include "Main.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+
 #include "DllRegistration.h"
 #include "MainPrivate.h"
 #include "Maker.h"
@@ -54,6 +59,7 @@ Main::Main(QWidget *parent)
     icon.setAutoDetectImageFormat(false);
     setWindowIcon(QPixmap::fromImage(icon.read()));
     setFont(controls::songTi9());
+    setAcceptDrops(true);
     resize(platform::pixelsFromTwips(ClientWidth), platform::pixelsFromTwips(ClientHeight));
     d->createControls();
     d->connectControls();
@@ -109,6 +115,38 @@ void Main::AddEvent(const QStringList &fields)
 void Main::Highlight(long start, long length)
 {
     d->Highlight(start, length);
+}
+
+void Main::openTextFile(const QString &path)
+{
+    d->openTextFile(path);
+}
+
+namespace {
+// The first local file a drag carries.
+QString droppedFile(const QMimeData *data)
+{
+    for (const QUrl &url : data->urls()) {
+        if (url.isLocalFile())
+            return url.toLocalFile();
+    }
+    return {};
+}
+} // namespace
+
+void Main::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!droppedFile(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void Main::dropEvent(QDropEvent *event)
+{
+    const QString file = droppedFile(event->mimeData());
+    if (file.isEmpty())
+        return;
+    event->acceptProposedAction();
+    d->openTextFile(file);
 }
 
 quint32 Main::SpeakFlags() const

@@ -29,6 +29,8 @@ public:
     void ButtonStates(bool speaking, bool paused);
     void AddEvent(const QStringList &fields);
     void Highlight(long start, long length);
+    // Opens a text or document file as "来自文件" does after its dialog.
+    void openTextFile(const QString &path);
 
     quint32 SpeakFlags() const;
     bool Speaking() const;
@@ -38,6 +40,11 @@ public:
     // The window's left edge and width in twips, as the form keeps them.
     int Left() const;
     int Width() const;
+
+protected:
+    // Files dropped on the window open as "来自文件" opens them.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     struct Private;

@@ -66,8 +66,11 @@ void Main::Private::menuFileOpenText_Click()
         CommonDialog1->InitDir = directory;
     if (!CommonDialog1->ShowOpen())
         return;
+    openTextFile(CommonDialog1->FileName);
+}
 
-    const QString path = CommonDialog1->FileName;
+void Main::Private::openTextFile(const QString &path)
+{
     const bool document = platform::isDocumentFile(path);
     // A large file takes a while to read, decode or extract: the window goes on meanwhile.
     textLoader.load(

@@ -173,6 +173,7 @@ struct Main::Private
     // Shows the failure of an action the user started, beside its log line.
     void showFailure(const QString &headline, const QString &reason);
     void menuFileOpenText_Click();
+    void openTextFile(const QString &path);
     void menuFileSpeakWave_Click();
     void menuFileSaveToWave_Click();
     void returnToDevice(const std::shared_ptr<platform::SpBaseStream> &previous);

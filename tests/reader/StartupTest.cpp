@@ -40,6 +40,7 @@ QProcessEnvironment offscreen(const QTemporaryDir &registryFolder)
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("SPEAKDESK_COMPONENT_REGISTRY"),
         registryFolder.filePath(QStringLiteral("components.json")));
+    environment.insert(QStringLiteral("SPEAKDESK_READER_SETTINGS"), registryFolder.filePath(QStringLiteral("Read.ini")));
     return environment;
 }
 

@@ -6,6 +6,10 @@
 #include "VoiceNames.h"
 
 #include <MessageBox.h>
+#include <QMimeData>
+#include <QDragEnterEvent>
+#include <QUrl>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
@@ -223,6 +227,32 @@ TEST_F(ReaderWindow, AFileOpenedAgainOffersToGoOnWhereReadingStopped)
     EXPECT_EQ(Maintxt()->markStart(), stoppedAt) << "the first word read is the one it stopped at";
     click("StopBtn");
     ASSERT_TRUE(voice()->WaitUntilDone(10000));
+}
+
+// A file dropped on the window opens as "来自文件" opens it; a drag that carries no file is not
+// taken.
+TEST_F(ReaderWindow, AFileDroppedOnTheWindowOpens)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("dropped.txt"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly) && out.write("拖进来的文字。") > 0);
+    }
+    QMimeData textOnly;
+    textOnly.setText(QStringLiteral("just text"));
+    QDragEnterEvent refused(QPoint(20, 20), Qt::CopyAction, &textOnly, Qt::LeftButton, {});
+    QApplication::sendEvent(window.get(), &refused);
+    EXPECT_FALSE(refused.isAccepted());
+
+    QMimeData files;
+    files.setUrls({ QUrl::fromLocalFile(file) });
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &files, Qt::LeftButton, {});
+    QApplication::sendEvent(window.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &files, Qt::LeftButton, {});
+    QApplication::sendEvent(window.get(), &drop);
+    EXPECT_TRUE(waitUntil([&] { return Maintxt()->toPlainText() == QStringLiteral("拖进来的文字。"); }));
 }
 
 TEST_F(ReaderWindow, WindowAndControlsSitAtTheirFormPositions)
