@@ -85,6 +85,8 @@ bool Main::Load()
     try {
         d->loadSpeech();
         d->applySettings();
+        // Centred on its final size (the frame adds its title bar), and wholly on the screen.
+        platform::centreInWorkArea(this);
         return true;
     } catch (const std::exception &error) {
         const QString crlf = QStringLiteral("\r\n");

@@ -1,5 +1,6 @@
 #include "EnglishWord.h"
 #include "MainPrivate.h"
+#include <Desktop.h>
 
 #include <ProgramFolder.h>
 #include <QCheckBox>
@@ -63,6 +64,8 @@ void Main::Private::trans_Click()
         form.setLeft(form.Left() + CloseShift);
         trans->setCaption(OpenCaption);
     }
+    // Widened at a scale or near an edge, the window would leave the screen.
+    platform::keepInWorkArea(q);
     settingsChanged();
 }
 

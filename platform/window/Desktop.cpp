@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 #include <memory>
 #include <xcb/xcb.h>
 
@@ -66,6 +67,20 @@ void centreInWorkArea(QWidget *window)
     QRect frame(QPoint(), window->size());
     frame.moveCenter(desktopWorkArea(window).center());
     window->move(frame.topLeft());
+    keepInWorkArea(window);
+}
+
+void keepInWorkArea(QWidget *window)
+{
+    const QRect area = desktopWorkArea(window);
+    const QSize size = window->frameGeometry().size();
+    const auto into = [](int at, int length, int first, int room) {
+        return length <= room ? std::clamp(at, first, first + room - length) : first;
+    };
+    const QPoint at(into(window->x(), size.width(), area.left(), area.width()),
+        into(window->y(), size.height(), area.top(), area.height()));
+    if (at != window->pos())
+        window->move(at);
 }
 
 } // namespace platform

@@ -17,6 +17,9 @@ QRect screenRect(const QWidget *widget = nullptr);
 bool windowSystemCanMinimize();
 // Moves a window to the middle of its screen's work area.
 void centreInWorkArea(QWidget *window);
+// Moves a window into its screen's work area: wholly when it fits, else with its top left corner
+// (and so its title bar and close button's row) inside.
+void keepInWorkArea(QWidget *window);
 
 } // namespace platform
 

@@ -1,5 +1,6 @@
 #include "ChildReports.h"
 #include "TranslationPanel.h"
+#include <Desktop.h>
 
 #include <QDir>
 #include <QFile>
@@ -40,6 +41,11 @@ TEST_F(TranslationPanel, StartsHiddenWithItsControlsInTheFrame)
 
 TEST_F(TranslationPanel, TransSlidesThePanelInAndOutAndDriftsLeft)
 {
+    // Room for the drift: the window opened wide stays on the screen, which the window sees to.
+    const QRect area = platform::desktopWorkArea(window.get());
+    if (area.width() < 1060)
+        GTEST_SKIP() << "the screen is too narrow for the panel's drift (it runs on the test displays)";
+    window->move(area.left() + 230, window->y());
     const int left = window->Left();
     get<QLineEdit>("Text2")->setText(QStringLiteral("apple"));
     const QString meaning = get<QPlainTextEdit>("Text3")->toPlainText();
@@ -154,6 +160,33 @@ TEST_F(PanelInProgramFolder, MeaningWithAColonIsShownWhole)
     const ChildReports shown = typeWords({ QStringLiteral("ratio"), QStringLiteral("Apple") });
     EXPECT_EQ(shown.value("ratio"), QStringLiteral("比率: a:b"));
     EXPECT_EQ(shown.value("Apple"), QStringLiteral("苹果"));
+}
+
+// At any scale, opened or closed, the window is wholly on the screen when it fits there, and
+// keeps its title bar on the screen when it does not.
+TEST_F(TranslationPanel, TheWindowStaysOnTheScreenAtEveryScale)
+{
+    if (!isChildRun()) {
+        for (const char *scale : { "1", "1.5", "2" }) {
+            SCOPED_TRACE(scale);
+            EXPECT_TRUE(runThisTestInChild({ QStringLiteral("QT_SCALE_FACTOR=") + QLatin1String(scale) }));
+        }
+        return;
+    }
+    window->show();
+    const QRect area = platform::desktopWorkArea(window.get());
+    const auto onScreen = [&] {
+        const QRect frame = window->frameGeometry();
+        const bool fitsAcross = frame.width() <= area.width();
+        const bool fitsDown = frame.height() <= area.height();
+        return (fitsAcross ? frame.left() >= area.left() && frame.right() <= area.right() : frame.left() == area.left())
+            && (fitsDown ? frame.top() >= area.top() && frame.bottom() <= area.bottom() : frame.top() == area.top());
+    };
+    EXPECT_TRUE(waitUntil(onScreen)) << "started at " << window->x() << ',' << window->y();
+    click("trans");
+    EXPECT_TRUE(onScreen()) << "opened at " << window->x() << ',' << window->y();
+    click("trans");
+    EXPECT_TRUE(onScreen()) << "closed at " << window->x() << ',' << window->y();
 }
 
 } // namespace
