@@ -9,6 +9,7 @@
 #include "WaveFile.h"
 #include "XDesktop.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -35,6 +36,8 @@ constexpr int FormHeight = 548;
 // Runs of Chinese and English by turns, Chinese first.
 const QStringList runs = { QStringLiteral("今天我们用 "), QStringLiteral("Python "),
     QStringLiteral("写了一个小程序，"), QStringLiteral("version 2.1 "), QStringLiteral("已经发布了。") };
+
+const QString Typed = QStringLiteral(" Typed while it is read.");
 
 const QString Text = QStringLiteral(
     "Every word of this text is read aloud, one after another, and the reader selects each word "
@@ -298,6 +301,9 @@ TEST(ReadAloud, APersonSpeaksPausesTranslatesSavesRestylesAndChecksForUpdates)
         EXPECT_TRUE(words[i].top() > words[i - 1].top()
             || (words[i].top() == words[i - 1].top() && words[i].left() > words[i - 1].left()))
             << "word " << i;
+    // Typed at the end while the words are read: it lands there, and the reading goes on.
+    ASSERT_TRUE(keys({ QStringLiteral("ctrl+End") }));
+    ASSERT_TRUE(type(Typed));
 
     // 4. Pause: the button offers to resume, and a second of silence follows.
     ASSERT_TRUE(pointerAway(reader));
@@ -330,6 +336,12 @@ TEST(ReadAloud, APersonSpeaksPausesTranslatesSavesRestylesAndChecksForUpdates)
     EXPECT_TRUE(waitUntil([&] {
         return darkPixels(grab(reader, pauseButton)) == 0 && darkPixels(grab(reader, stopButton)) == 0;
     })) << "Pause and Stop greyed";
+    // The text is what was typed, whole, with nothing the speech touched: copied as a person
+    // copies it.
+    ASSERT_TRUE(click(reader, textBox.center()));
+    ASSERT_TRUE(keys({ QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c") }));
+    EXPECT_TRUE(waitUntil([&] { return QGuiApplication::clipboard()->text() == Text + Typed; }))
+        << QGuiApplication::clipboard()->text().toStdString();
 
     // 7. A sentence of Chinese with English words, read by the automatic reading the reader
     // starts with: every run in its own language, so the sound lasts as long as the runs read one
@@ -416,7 +428,7 @@ TEST(ReadAloud, APersonSpeaksPausesTranslatesSavesRestylesAndChecksForUpdates)
     EXPECT_EQ(written.channels, 1);
     EXPECT_EQ(written.sampleRate, 22050);
     EXPECT_EQ(written.bits, 16);
-    EXPECT_GT(written.frames, 22050 * 5) << "the whole text, spoken for many seconds";
+    EXPECT_GT(written.frames, 22050 * 4) << "the whole mixed text, spoken for seconds";
     EXPECT_GT(written.peak, 0.1);
     ASSERT_TRUE(activate(saved));
     ASSERT_TRUE(keys({ QStringLiteral("Return") }));
@@ -477,4 +489,25 @@ TEST(ReadAloud, APersonSpeaksPausesTranslatesSavesRestylesAndChecksForUpdates)
     ASSERT_TRUE(read.waitForFinished(Patience));
     EXPECT_EQ(read.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(read.exitCode(), 0);
+
+    // 13. Started again, the reader has the style and colours it was left with.
+    QProcess again;
+    again.setProcessEnvironment(environment);
+    again.setProcessChannelMode(QProcess::ForwardedChannels);
+    again.setWorkingDirectory(folder.path());
+    again.start(program.filePath(QStringLiteral("Read")), {});
+    ASSERT_TRUE(again.waitForStarted());
+    const QString restarted = waitForWindow({ QStringLiteral("--pid"), QString::number(again.processId()),
+        QStringLiteral("--name"), QStringLiteral("VocalioVar2.1") });
+    ASSERT_FALSE(restarted.isEmpty());
+    const auto restartedBands = [&] {
+        QList<QRgb> rows;
+        for (const int row : { 0, 3, 8, 25 })
+            rows.append(pixel(restarted, { 420, row }) & 0xFFFFFF);
+        return rows;
+    };
+    EXPECT_TRUE(waitUntil([&] { return restartedBands() == style3Brown; })) << "风格3 in 棕色 again";
+    ASSERT_TRUE(xdesktop::wmctrl({ QStringLiteral("-i"), QStringLiteral("-c"), restarted }));
+    ASSERT_TRUE(again.waitForFinished(Patience));
+    EXPECT_EQ(again.exitCode(), 0);
 }

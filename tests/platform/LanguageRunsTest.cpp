@@ -104,28 +104,38 @@ TEST(LanguageRuns, MarkupDecidesNothingAndGoesWithWhatItOpens)
     EXPECT_EQ(languageRunAt(text, 0, TextLanguage::Unknown, true).end, text.indexOf(u'<'));
 }
 
-// Written blind by someone who had not seen the splitter or its output; never tuned on.
-TEST(LanguageRuns, BlindListScore)
+// Lists written blind by someone who had seen neither the rules nor their output. The first one's
+// misses were seen while the rules for numbers were written, so only the second one still
+// measures what nobody tuned on; neither is ever edited to match the rules.
+TEST(LanguageRuns, BlindListScores)
 {
-    QFile file(QStringLiteral(LANGUAGE_RUNS_BLIND));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    int cases = 0;
-    int right = 0;
-    QStringList wrong;
-    for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n')) {
-        if (line.trimmed().isEmpty() || line.startsWith(u'#'))
-            continue;
-        ++cases;
-        const QString misreadText = misread(line);
-        if (misreadText.isEmpty())
-            ++right;
-        else
-            wrong.append(line + QStringLiteral("  (misread: ") + misreadText + u')');
+    const struct
+    {
+        const char *path;
+        int floorPercent;
+    } lists[] = { { LANGUAGE_RUNS_BLIND, 90 }, { LANGUAGE_RUNS_BLIND_2, 80 } };
+    for (const auto &list : lists) {
+        SCOPED_TRACE(list.path);
+        QFile file(QString::fromUtf8(list.path));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        int cases = 0;
+        int right = 0;
+        QStringList wrong;
+        for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+            if (line.trimmed().isEmpty() || line.startsWith(u'#'))
+                continue;
+            ++cases;
+            const QString misreadText = misread(line);
+            if (misreadText.isEmpty())
+                ++right;
+            else
+                wrong.append(line + QStringLiteral("  (misread: ") + misreadText + u')');
+        }
+        std::printf("%s: %d of %d cases read right (%.1f %%)\n%s\n", list.path, right, cases,
+            100.0 * right / std::max(cases, 1), qPrintable(wrong.join(u'\n')));
+        EXPECT_GE(cases, 60);
+        EXPECT_GE(right * 100, cases * list.floorPercent);
     }
-    std::printf("blind list: %d of %d cases read right (%.1f %%)\n%s\n", right, cases,
-        100.0 * right / std::max(cases, 1), qPrintable(wrong.join(u'\n')));
-    EXPECT_GE(cases, 60);
-    EXPECT_GE(right * 10, cases * 9);
 }
 
 TEST(LanguageRuns, ChunksOfASplitReadingCoverTheTextWithTheirVoices)

@@ -75,7 +75,7 @@ TEST_F(ReadAlong, ThePanelShowsEachSpokenWordWithItsHighlightUntilTypingTakesOve
     for (size_t i = 0; i < std::size(stops); ++i) {
         SCOPED_TRACE(stops[i].spoken);
         ASSERT_TRUE(waitUntil([&] { return pausedAt == i; }, 30000));
-        EXPECT_TRUE(Maintxt()->selectedText().contains(QLatin1String(stops[i].spoken)))
+        EXPECT_TRUE(markedText().contains(QLatin1String(stops[i].spoken)))
             << "still highlighted";
         EXPECT_TRUE(waitUntil([&] { return word() == QString::fromUtf8(stops[i].shown); }))
             << word().toStdString();

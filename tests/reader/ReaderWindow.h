@@ -77,6 +77,11 @@ protected:
     }
 
     textbox::TextBox *Maintxt() const { return get<textbox::TextBox>("Maintxt"); }
+    // The text the box marks as spoken.
+    QString markedText() const
+    {
+        return Maintxt()->toPlainText().mid(Maintxt()->markStart(), Maintxt()->markEnd() - Maintxt()->markStart());
+    }
     controls::vxbutton *button(const char *name) const { return get<controls::vxbutton>(name); }
     // A person's click on a command button.
     void click(const char *name) const { QTest::mouseClick(button(name), Qt::LeftButton); }

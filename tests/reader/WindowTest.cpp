@@ -643,7 +643,7 @@ TEST_F(ReaderWindow, SpeakingWithoutTheAsyncFlagReturnsAfterTheSpeech)
     EXPECT_EQ(started.count(), 0) << "the events of a synchronous speech come after the call";
     ASSERT_TRUE(waitForIdle());
     EXPECT_EQ(started.count(), 1);
-    EXPECT_EQ(Maintxt()->selectedText(), QStringLiteral("one two"));
+    EXPECT_EQ(markedText(), QStringLiteral("one two"));
 }
 
 TEST_F(ReaderWindow, PauseResumeAndStopFollowTheCaption)
