@@ -4,6 +4,8 @@ import { collectSenses, frequencyOf, isRareCharacter, mainSpelling, newHeadword,
 import { findForms, keptRelations, noteOf, VERB_KINDS } from './forms.mjs';
 import { FUNCTION_WORDS, SAME_SENSE_IN_WORDNET } from './closed-class.mjs';
 import { everydayOrder } from './order.mjs';
+import { addBritishSpellings } from './british.mjs';
+import { addEcdictWords } from './names.mjs';
 
 const copyOf = (headword) => ({
   ...headword,
@@ -160,5 +162,7 @@ export function buildWordList(sources) {
   }
 
   for (const [word, meaning] of Object.entries(FUNCTION_WORDS)) list.set(word, [word, meaning]);
+  addBritishSpellings(list, relations, sources);
+  addEcdictWords(list, sources, MAX_SENSES);
   return { list, headwords, relations };
 }

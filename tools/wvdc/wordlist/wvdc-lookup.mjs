@@ -18,3 +18,6 @@ export function lookUp(wvdc, dictionary, words, checkName) {
   }
   return meanings;
 }
+
+// The senses of a meaning: the text between "；", without its notes in full-width parentheses.
+export const senses = (meaning) => meaning.split('；').map((s) => s.replace(/（[^）]*）/g, '').trim());
