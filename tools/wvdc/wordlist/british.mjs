@@ -1,6 +1,7 @@
 // British spellings of the word list's American headwords ("colour", "centre", "organise",
 // "travelled"): each takes the American entry's meanings that ECDICT also gives the British
 // spelling, and the British spellings of the American word's forms take theirs.
+import { withoutNotes } from './forms.mjs';
 
 // American -> British spelling by rule: -ize/-yze -> -ise/-yse, -or -> -our, -er -> -re,
 // -og -> -ogue, -ense -> -ence.
@@ -38,11 +39,10 @@ function britishForm(form, american, british) {
 }
 
 const ecdictWords = (lines) => new Set((lines ?? []).flatMap(({ words }) => words.flat()));
-const plain = (sense) => sense.replace(/（[^）]*）/g, '');
 
 // The senses of a meaning that one of the words renders: "tyre" keeps 轮胎 of "tire", not 疲劳.
 function sensesRendered(meaning, words) {
-  const kept = meaning.split('；').filter((sense) => [...words].some((w) => plain(sense).includes(w) || w.includes(plain(sense))));
+  const kept = meaning.split('；').filter((sense) => [...words].some((w) => withoutNotes(sense).includes(w) || w.includes(withoutNotes(sense))));
   return kept.join('；');
 }
 
@@ -68,7 +68,7 @@ export function addBritishSpellings(list, relations, { ecdict, ecdictHas, englis
       // the same way, they all hold ("favourite" 喜爱的 beside "favorite" 最喜欢的).
       const rendered = sensesRendered(meaning, words) || meaning;
       added.set(british, rendered);
-      const kept = new Set([...words, ...rendered.split('；').map(plain)]);
+      const kept = new Set([...words, ...rendered.split('；').map(withoutNotes)]);
       for (const form of formsOf.get(american) ?? []) {
         const britishOne = britishForm(form, american, british);
         const formMeaning = list.get(form)?.[1];

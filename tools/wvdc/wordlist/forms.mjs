@@ -15,6 +15,9 @@ export function noteOf(base, kinds) {
   return `（${base}的${names.join('和')}）`;
 }
 
+// A sense without its notes in full-width parentheses.
+export const withoutNotes = (sense) => sense.replace(/（[^）]*）/g, '');
+
 // WordNet's rules for taking the ending off a regular form: [ending, replacement, pos, kind].
 const RULES = [
   ['s', '', 'n', 'plural'], ['ses', 's', 'n', 'plural'], ['xes', 'x', 'n', 'plural'], ['zes', 'z', 'n', 'plural'],

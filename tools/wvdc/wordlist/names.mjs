@@ -1,9 +1,9 @@
 // Words CC-CEDICT glosses too seldom for its reversal to find them, taken from ECDICT as a
 // learner's dictionary renders them: names of places, countries, peoples and languages,
 // abbreviations ("FBI", "e.g."), and everyday words no gloss names ("chandelier").
+import { withoutNotes } from './forms.mjs';
 
 const MAX_RENDERINGS = 3;
-const plain = (sense) => sense.replace(/（[^）]*）/g, '');
 
 // ECDICT's first renderings: those of its first line, as it writes them ("加拿大的").
 const firstRenderings = (lines) => lines[0].words.map(([word]) => word).slice(0, MAX_RENDERINGS);
@@ -37,10 +37,10 @@ export function addEcdictWords(list, { ecdictEntries }, maxSenses) {
     const senses = entry[1].split('；');
     // ECDICT gives the first meaning itself or a longer word made of it (中国 in 中国的), not a
     // part of it (亚 of 亚洲人) or a word around it (大伦敦地区 around 伦敦).
-    const first = plain(senses[0]);
+    const first = withoutNotes(senses[0]);
     const all = lines.flatMap(({ words }) => words.flat());
     if (all.some((w) => w === first || ([...first].length > 1 && w.includes(first)))) continue;
-    const rest = senses.filter((s) => !renderings.includes(plain(s)));
+    const rest = senses.filter((s) => !renderings.includes(withoutNotes(s)));
     list.set(key, [entry[0], [...renderings, ...rest].slice(0, maxSenses).join('；')]);
   }
 }
