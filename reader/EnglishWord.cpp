@@ -86,8 +86,11 @@ QStringList lookupForms(QStringView typed)
     add(word);
     // "U.S.", "e.g.": single letters between full stops.
     static const QRegularExpression dotted(QStringLiteral("^(?:\\p{L}\\.)+\\p{L}$"));
-    if (dotted.match(word).hasMatch())
+    if (dotted.match(word).hasMatch()) {
+        // A selected or spoken abbreviation comes without its last full stop.
+        add(word + u'.');
         add(QString(word).remove(u'.'));
+    }
     if (word.endsWith(QLatin1String("'s"), Qt::CaseInsensitive) && word.size() > 2)
         add(word.chopped(2));
     return forms;

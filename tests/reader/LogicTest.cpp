@@ -213,6 +213,7 @@ TEST(EnglishWord, LookupFormsNormaliseWhatIsTypedOrPicked)
         { u"it\u2019s", { "it's", "it" } },
         { u"teachers'", { "teachers" } },
         { u"U.S.", { "U.S.", "U.S", "US" } },
+        { u"U.S", { "U.S", "U.S.", "US" } },
         { u"e.g.,", { "e.g.", "e.g", "eg" } },
         { u"etc.", { "etc.", "etc" } },
         { u"Dr.", { "Dr.", "Dr" } },

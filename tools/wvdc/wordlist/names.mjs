@@ -8,9 +8,16 @@ const MAX_RENDERINGS = 3;
 // ECDICT's first renderings: those of its first line, as it writes them ("加拿大的").
 const firstRenderings = (lines) => lines[0].words.map(([word]) => word).slice(0, MAX_RENDERINGS);
 
-// A headword a storable key can hold: letters, joined by full stops, apostrophes, hyphens and
-// spaces ("e.g.", "o'clock").
-const STORABLE = /^[a-z][a-z.' -]*$/;
+// A key wvdc can store: letters, joined by full stops, apostrophes, hyphens and spaces
+// ("e.g.", "o'clock"), whose first three characters give a bucket ("a.m." and "a lot" give none).
+function storable(key) {
+  if (!/^[a-z][a-z.' -]*$/.test(key)) return false;
+  const [c1, c2, c3] = [...key.padEnd(3, 'a')].map((c) => c.charCodeAt(0) - 97);
+  const bucket = c1 * 676 + c2 * 26 + c3;
+  return bucket >= 0 && bucket < 17576;
+}
+// An abbreviation of a few letters with full stops ("U.S.", "e.g."): ECDICT ranks none of them.
+const abbreviation = (spelling) => /^([A-Za-z]\.){2,4}$/.test(spelling);
 
 // Adds ECDICT's words a learner meets that list (key -> [spelling, meaning]) lacks; and for a
 // name or abbreviation it has ("London", "Dr") whose first meaning ECDICT does not give, puts
@@ -20,7 +27,7 @@ export function addEcdictWords(list, { ecdictEntries }, maxSenses) {
   const byKey = new Map();
   for (const [spelling, lines] of ecdictEntries) {
     const key = spelling.toLowerCase();
-    if (!STORABLE.test(key) || (!lines.learners && !list.has(key))) continue;
+    if (!storable(key) || (!lines.learners && !abbreviation(spelling) && !list.has(key))) continue;
     // The capitalised spelling of a name before a lower-case word's ("Polish" and "polish"
     // share a key; the list already has the word).
     if (!byKey.has(key) || (/[A-Z]/.test(spelling) && !/[A-Z]/.test(byKey.get(key)[0]))) byKey.set(key, [spelling, lines]);
