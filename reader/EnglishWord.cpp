@@ -1,5 +1,7 @@
 #include "EnglishWord.h"
 
+#include <QRegularExpression>
+
 namespace reader::english {
 
 namespace {
@@ -34,8 +36,10 @@ std::optional<WordSpan> wordIn(QStringView text, qsizetype start, qsizetype end)
         const QChar c = text[i];
         hasLetter = hasLetter || isLetter(c);
         // A joiner stands between two word characters: "o'clock", "well-known", not "a--b".
+        // A full stop between letters joins an abbreviation: "U.S.", "e.g.".
         if (!isWordCharacter(c)
-            && !(isJoiner(c) && isWordCharacter(text[i - 1]) && isWordCharacter(text[i + 1])))
+            && !(isJoiner(c) && isWordCharacter(text[i - 1]) && isWordCharacter(text[i + 1]))
+            && !(c == u'.' && isLetter(text[i - 1]) && isLetter(text[i + 1])))
             return std::nullopt;
     }
     if (!hasLetter)
@@ -54,11 +58,42 @@ QString lookupForm(QStringView text, WordSpan word)
     return text.sliced(word.start, word.end - word.start).toString().replace(u'\u2019', u'\'');
 }
 
-QString possessiveOwner(const QString &word)
+QStringList lookupForms(QStringView typed)
 {
-    if (word.size() > 2 && word.endsWith(QLatin1String("'s"), Qt::CaseInsensitive))
-        return word.chopped(2);
-    return {};
+    QString text = typed.toString();
+    for (const char16_t apostrophe : { u'\u2018', u'\u2019', u'\u02bc', u'\u2032', u'\uff07' })
+        text.replace(apostrophe, u'\'');
+    text = text.simplified();
+    // What surrounds the word: spaces, quotes, brackets and punctuation, but a full stop after a
+    // letter may end an abbreviation ("etc.", "U.S.") and stays for the first try.
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && !text[start].isLetterOrNumber())
+        ++start;
+    while (end > start && !text[end - 1].isLetterOrNumber() && !text[end - 1].isMark()
+        && !(text[end - 1] == u'.' && end - 1 > start && text[end - 2].isLetter()))
+        --end;
+    if (start == end)
+        return {};
+    QStringList forms { text.sliced(start, end - start) };
+    const auto add = [&forms](const QString &form) {
+        if (!form.isEmpty() && !forms.contains(form))
+            forms.append(form);
+    };
+    QString word = forms.first();
+    while (word.endsWith(u'.'))
+        word.chop(1);
+    add(word);
+    // "U.S.", "e.g.": single letters between full stops.
+    static const QRegularExpression dotted(QStringLiteral("^(?:\\p{L}\\.)+\\p{L}$"));
+    if (dotted.match(word).hasMatch()) {
+        // A selected or spoken abbreviation comes without its last full stop.
+        add(word + u'.');
+        add(QString(word).remove(u'.'));
+    }
+    if (word.endsWith(QLatin1String("'s"), Qt::CaseInsensitive) && word.size() > 2)
+        add(word.chopped(2));
+    return forms;
 }
 
 } // namespace reader::english

@@ -28,8 +28,13 @@ bool standsAlone(QStringView text, WordSpan word);
 // The word as the dictionary spells it: a typographic apostrophe becomes a plain one.
 QString lookupForm(QStringView text, WordSpan word);
 
-// The owner of a possessive ("reader's" gives "reader"), else an empty text.
-QString possessiveOwner(const QString &word);
+// The spellings a typed or selected text is looked up in, best first: the text with typographic
+// apostrophes made plain, runs of spaces made one, and the spaces, quotes and punctuation around
+// it dropped (a quoted "apple," is "apple", "give  up" is "give up"); then, when these differ,
+// without the full stops of an abbreviation ("U.S." also as "U.S" and "US", a picked "U.S" as
+// "U.S." and "US", "etc." as "etc") and without a possessive "'s" ("reader's" as "reader";
+// "teachers'" is "teachers" at once). Empty when the text holds no letter or digit.
+QStringList lookupForms(QStringView typed);
 
 } // namespace english
 } // namespace reader

@@ -185,7 +185,7 @@ struct Main::Private
     bool Wordvault1Finds(const QString &word);
     void connectReadAlong();
     void Maintxt_SelectionMade();
-    void showMeaningOf(QString word);
+    void showMeaningOf(const QString &word);
 
     // Speech events.
     void AddEvent(const QStringList &fields);

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <WordvaultIds.h>
+#include <algorithm>
 #include <textbox/TextBox.h>
 #include <vxbutton.h>
 
@@ -79,8 +80,10 @@ void Main::Private::widenBy(int twips)
 
 void Main::Private::Text2_Change()
 {
-    Text3->setPlainText(
-        Wordvault1Finds(Text2->text()) ? Wordvault1.property(dictionary::DISPID_Mean).toString() : NotFound);
+    // What is typed or picked often carries more than the headword: "apple,", "U.S.", "don’t".
+    const QStringList forms = english::lookupForms(Text2->text());
+    const bool found = std::ranges::any_of(forms, [this](const QString &form) { return Wordvault1Finds(form); });
+    Text3->setPlainText(found ? Wordvault1.property(dictionary::DISPID_Mean).toString() : NotFound);
 }
 
 bool Main::Private::Wordvault1Finds(const QString &word)
@@ -117,14 +120,13 @@ void Main::Private::Maintxt_SelectionMade()
     showMeaningOf(english::lookupForm(text, *word));
 }
 
-// The panel looks the word up as it does a typed one, on the change of Text2.
-void Main::Private::showMeaningOf(QString word)
+// The panel shows the spelling the dictionary finds ("reader's" is no headword, "reader" is) and
+// looks it up as it does a typed one, on the change of Text2.
+void Main::Private::showMeaningOf(const QString &word)
 {
-    // "reader's" is no headword; its owner is.
-    const QString owner = english::possessiveOwner(word);
-    if (!owner.isEmpty() && !Wordvault1Finds(word))
-        word = owner;
-    Text2->setText(word);
+    const QStringList forms = english::lookupForms(word);
+    const auto found = std::ranges::find_if(forms, [this](const QString &form) { return Wordvault1Finds(form); });
+    Text2->setText(found != forms.end() ? *found : word);
 }
 
 } // namespace reader

@@ -188,10 +188,56 @@ TEST(EnglishWord, TrimsWhatSurroundsOneWordAndRefusesTheRest)
     EXPECT_EQ(*last, (english::WordSpan { 10, 14 }));
     EXPECT_TRUE(english::standsAlone(text, *last));
 
-    EXPECT_EQ(english::possessiveOwner(QStringLiteral("reader's")), QStringLiteral("reader"));
-    EXPECT_EQ(english::possessiveOwner(QStringLiteral("it's")), QStringLiteral("it"));
-    EXPECT_EQ(english::possessiveOwner(QStringLiteral("'s")), QString());
-    EXPECT_EQ(english::possessiveOwner(QStringLiteral("apples")), QString());
+}
+
+// What the panel looks up for a typed, selected or spoken text, in the order it tries them.
+TEST(EnglishWord, LookupFormsNormaliseWhatIsTypedOrPicked)
+{
+    struct Case
+    {
+        const char16_t *typed;
+        std::vector<const char *> forms;
+    };
+    const Case cases[] = {
+        { u"apple", { "apple" } },
+        { u"apple ", { "apple" } },
+        { u"\t apple\u00a0", { "apple" } },
+        { u"apple,", { "apple" } },
+        { u"apple.", { "apple.", "apple" } },
+        { u"\u201capple!\u201d", { "apple" } },
+        { u"(apple)", { "apple" } },
+        { u"give  up", { "give up" } },
+        { u"don\u2019t", { "don't" } },
+        { u"\u2018o\u2019clock\u2019", { "o'clock" } },
+        { u"reader's", { "reader's", "reader" } },
+        { u"it\u2019s", { "it's", "it" } },
+        { u"teachers'", { "teachers" } },
+        { u"U.S.", { "U.S.", "U.S", "US" } },
+        { u"U.S", { "U.S", "U.S.", "US" } },
+        { u"e.g.,", { "e.g.", "e.g", "eg" } },
+        { u"etc.", { "etc.", "etc" } },
+        { u"Dr.", { "Dr.", "Dr" } },
+        { u"caf\u00e9.", { "caf\u00e9.", "caf\u00e9" } },
+        { u"mp3.", { "mp3" } },
+        { u"'s", { "s" } },
+        { u" ... ", {} },
+        { u"", {} },
+    };
+    for (const Case &c : cases) {
+        const QString typed = QString::fromUtf16(c.typed);
+        SCOPED_TRACE(typed.toStdString());
+        QStringList expected;
+        for (const char *form : c.forms)
+            expected.append(QString::fromUtf8(form));
+        EXPECT_EQ(english::lookupForms(typed), expected);
+    }
+
+    // A selected abbreviation is one word; its full stops join it.
+    const QString text = QStringLiteral("the U.S. and e.g. this");
+    const auto abbreviation = english::wordIn(text, 4, 8);
+    ASSERT_TRUE(abbreviation.has_value());
+    EXPECT_EQ(english::lookupForm(text, *abbreviation), QStringLiteral("U.S"));
+    EXPECT_FALSE(english::wordIn(text, 0, 8).has_value()) << "two words";
 }
 
 TEST(SaveFormats, TypedExtensionWinsThenTheChosenEntryElseWave)

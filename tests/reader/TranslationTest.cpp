@@ -79,9 +79,13 @@ TEST_F(TranslationPanel, EveryChangeLooksTheWordUpInTheShippedDictionary)
     const std::pair<const char *, QString> cases[] = {
         { "Apple", apple },
         { "APPLE", apple },
-        { "apple ", NotFound },
-        { " apple", NotFound },
+        { "apple ", apple },
+        { " apple", apple },
+        { "apple.", apple },
+        { "\u201capple,\u201d", apple },
+        { "apple's", apple },
         { "", NotFound },
+        { " . ", NotFound },
         { "zzzzqx", NotFound },
         { "中文", NotFound },
         { "3d", NotFound },
@@ -95,6 +99,20 @@ TEST_F(TranslationPanel, EveryChangeLooksTheWordUpInTheShippedDictionary)
     EXPECT_EQ(get<QPlainTextEdit>("Text3")->toPlainText(), NotFound);
     get<QLineEdit>("Text2")->backspace();
     EXPECT_EQ(get<QPlainTextEdit>("Text3")->toPlainText(), NotFound) << "the empty word";
+
+    // Typographic apostrophes, runs of spaces and abbreviations' full stops, as text pasted from a
+    // document carries them.
+    const std::pair<const char16_t *, const char16_t *> spellings[] = {
+        { u"don\u2019t", u"don't" },
+        { u"o\u2019clock", u"o'clock" },
+        { u"give  up", u"give up" },
+    };
+    for (const auto &[typed, headword] : spellings) {
+        const QString meaning = lookUp(QString::fromUtf16(headword));
+        EXPECT_NE(meaning, NotFound) << QString::fromUtf16(headword).toStdString();
+        EXPECT_EQ(lookUp(QString::fromUtf16(typed)), meaning) << QString::fromUtf16(typed).toStdString();
+    }
+    EXPECT_TRUE(lookUp(QStringLiteral("U.S.")).startsWith(QStringLiteral("美国")));
     EXPECT_TRUE(logLines().isEmpty());
 }
 

@@ -4,7 +4,7 @@
 // Usage: node check-gold.mjs WVDC WVD.DAT GOLD.TSV [MINIMUM_FIRST_SHARE]
 // With a minimum, it fails when the first-meaning share is lower or any note is wrong.
 import { readFileSync } from 'node:fs';
-import { lookUp } from './wvdc-lookup.mjs';
+import { lookUp, senses } from './wvdc-lookup.mjs';
 
 const [wvdc, dictionary, goldFile, minimum] = process.argv.slice(2);
 if (!wvdc || !dictionary || !goldFile) {
@@ -23,8 +23,6 @@ for (const line of readFileSync(goldFile, 'utf8').split('\n')) {
 
 const meanings = lookUp(wvdc, dictionary, gold.map((g) => g.word), 'check-gold');
 
-// A sense is the text between "；", without its notes in full-width parentheses.
-const senses = (meaning) => meaning.split('；').map((s) => s.replace(/（[^）]*）/g, '').trim());
 const noteBases = (meaning) => [...meaning.matchAll(/（([A-Za-z][A-Za-z' -]*)的[^）]*）/g)].map((m) => m[1].toLowerCase());
 
 let found = 0;

@@ -82,18 +82,32 @@ function parseTranslation(text) {
   return lines;
 }
 
-// word (as ECDICT spells it) -> parsed translation, for the words wanted(word) accepts.
+// A word a learner meets: among the 30,000 most frequent of the British National Corpus or of
+// contemporary texts, in Collins' or Oxford's core vocabulary, or in an exam's word list.
+const LEARNERS_RANK = 30000;
+function learnersWord([, , , , , collins, oxford, tag, bnc, frq]) {
+  const ranked = (rank) => Number(rank) > 0 && Number(rank) <= LEARNERS_RANK;
+  return ranked(bnc) || ranked(frq) || Number(collins) > 0 || Number(oxford) > 0 || (tag ?? '').trim() !== '';
+}
+
+// { entries: word (as ECDICT spells it) -> parsed translation, for the words wanted(word)
+// accepts, each marked learners when a learner meets it; words: every word ECDICT has, in
+// lower case }.
 export function loadEcdict(file, wanted) {
   const entries = new Map();
+  const words = new Set();
   const lines = readFileSync(file, 'utf8').split('\n');
   for (let i = 1; i < lines.length; ++i) {
     const line = lines[i];
     const comma = line.indexOf(',');
-    if (comma <= 0 || line[0] === '"' || !wanted(line.slice(0, comma))) continue;
+    if (comma <= 0 || line[0] === '"') continue;
+    words.add(line.slice(0, comma).toLowerCase());
+    if (!wanted(line.slice(0, comma))) continue;
     const fields = csvFields(line);
     if (!fields || fields.length < 4) continue;
     const translation = parseTranslation(fields[3]);
+    translation.learners = learnersWord(fields);
     if (translation.length > 0) entries.set(fields[0], translation);
   }
-  return entries;
+  return { entries, words };
 }

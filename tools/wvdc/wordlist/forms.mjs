@@ -2,6 +2,7 @@
 // irregular forms, WordNet's detachment rules for regular ones (applied only to words the
 // SUBTLEX-US corpus has met, and only for a part of speech the base word really has), and
 // WordNet's pertainyms for -ly adverbs.
+import { FUNCTION_WORDS } from './closed-class.mjs';
 
 const LABELS = {
   plural: '复数', third: '第三人称单数', past: '过去式', participle: '过去分词', ing: '现在分词',
@@ -13,6 +14,9 @@ export function noteOf(base, kinds) {
   const names = Object.keys(LABELS).filter((k) => kinds.has(k)).map((k) => LABELS[k]);
   return `（${base}的${names.join('和')}）`;
 }
+
+// A sense without its notes in full-width parentheses.
+export const withoutNotes = (sense) => sense.replace(/（[^）]*）/g, '');
 
 // WordNet's rules for taking the ending off a regular form: [ending, replacement, pos, kind].
 const RULES = [
@@ -124,7 +128,8 @@ function usedAs({ wordnet }, base, kind, { mustBeMet = false, share = 0.1 } = {}
 // The bases a form really is a form of, the most used base first: form -> [{ base, kinds }].
 // The base must be used in the part of speech the form needs; beside a listed irregular form
 // or for a word of its own, a form by rule needs a base the tagged corpus met in it ("has" is
-// no plural of "ha"). A word of its own is no comparative by rule ("number" of "numb"), and a
+// no plural of "ha"). A function word is used as a noun as often as the tagged corpus meets
+// it as one, not as the corpus of speech counts it ("uses" is "use"'s, not "us"'s). A word of its own is no comparative by rule ("number" of "numb"), and a
 // far rarer base is left out ("does" of "doe").
 export function keptRelations(sources, forms, ownWord) {
   const { wordnet, english } = sources;
@@ -141,9 +146,11 @@ export function keptRelations(sources, forms, ownWord) {
         : [...kinds].filter((kind) => usedAs(sources, base, kind, { mustBeMet: own || listed.size > 0 }) && !(own && COMPARISONS.has(kind)));
       if (valid.length > 0) kept.push({ base, kinds: new Set(valid) });
     }
-    kept.sort((a, b) => english.count(b.base) - english.count(a.base) || (a.base < b.base ? -1 : 1));
-    const top = kept.length > 0 ? english.count(kept[0].base) : 0;
-    const common = kept.filter((r) => english.count(r.base) * 200 >= top).slice(0, 2);
+    const uses = ({ base, kinds }) =>
+      Math.max(...[...kinds].map((kind) => (kind === 'plural' && Object.hasOwn(FUNCTION_WORDS, base) ? wordnet.taggedAs(base, 'n') : english.count(base))));
+    kept.sort((a, b) => uses(b) - uses(a) || (a.base < b.base ? -1 : 1));
+    const top = kept.length > 0 ? uses(kept[0]) : 0;
+    const common = kept.filter((r) => uses(r) * 200 >= top).slice(0, 2);
     if (common.length > 0) relations.set(form, common);
   }
   return relations;

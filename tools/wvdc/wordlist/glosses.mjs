@@ -64,6 +64,8 @@ export function headwordsOf(gloss, labels = new Set()) {
     const nominal = /^the \S/i.test(part);
     // "media, esp. news media": a narrowing afterthought is no part of the headword.
     part = part.replace(/,? (esp|e\.g|i\.e|usu|usually|in particular)\b.*$/, '');
+    // "London, capital of United Kingdom": a name and what it is.
+    part = part.replace(/^([A-Z][a-z]+(?: [A-Z][a-z]+){0,2}), [a-z].*$/, '$1');
     part = part.replace(/^((to be|to|a|an|the) )+(?=\S)/i, '').replace(/[.,!?…]+$/, '').trim();
     // "to feel that ...": the clause a verb takes is no part of the verb.
     if (verb) part = part.replace(/ that$/, '');

@@ -4,6 +4,8 @@ import { collectSenses, frequencyOf, isRareCharacter, mainSpelling, newHeadword,
 import { findForms, keptRelations, noteOf, VERB_KINDS } from './forms.mjs';
 import { FUNCTION_WORDS, SAME_SENSE_IN_WORDNET } from './closed-class.mjs';
 import { everydayOrder } from './order.mjs';
+import { addBritishSpellings } from './british.mjs';
+import { addEcdictWords } from './names.mjs';
 
 const copyOf = (headword) => ({
   ...headword,
@@ -79,6 +81,21 @@ export function buildWordList(sources) {
   // are no plural or third person (ECDICT's "hands" is 所有 and 拥有 first).
   const isPluralOrThird = (key) => (relations.get(key) ?? []).some(({ kinds }) => kinds.has('plural') || kinds.has('third'));
   const cedictWords = new Set(sources.cedict.map((entry) => entry.chinese));
+  // The English words CC-CEDICT glosses each Chinese word with.
+  const glossedAs = new Map();
+  for (const [key, headword] of own) {
+    for (const chinese of headword.candidates.keys()) glossedAs.set(chinese, [...(glossedAs.get(chinese) ?? []), key]);
+  }
+  // A word CC-CEDICT glosses only with words unrelated to this one (not it, its forms or
+  // synonyms, nor a phrase with it: 公寓 "apartment building") belongs to another word (家伙
+  // "guy", which ECDICT also lists for "apple"); ECDICT's first rendering, and the renderings of
+  // a verb, whose senses CC-CEDICT spreads over many English verbs (打 "beat"), are kept.
+  const related = (key) => new Set([key, ...wordnet.synonyms(key), ...(relations.get(key) ?? []).map(({ base }) => base)]);
+  const belongsElsewhere = (chinese, key) => {
+    const words = glossedAs.get(chinese) ?? [];
+    const near = related(key);
+    return words.length > 0 && !words.some((w) => near.has(w) || related(w).has(key) || w.split(' ').includes(key));
+  };
   for (const [key, headword] of headwords) {
     const { order, verbs } = everydayOrder(sources, key, own.get(key)?.spellings, headword.candidates);
     headword.order = order;
@@ -88,9 +105,11 @@ export function buildWordList(sources) {
     headword.unordered = new Map(headword.candidates);
     for (const [chinese, score] of headword.candidates) headword.candidates.set(chinese, score + WEIGHTS.order * (order.get(chinese) ?? 0));
     if (headword.candidates.size === 0 || isPluralOrThird(key)) continue;
+    const firstRendering = new Set(sources.ecdict(mainSpelling(key, own.get(key)?.spellings))?.[0].words[0]);
     for (const [chinese, weight] of order) {
       const frequency = frequencyOf(sources.chinese, chinese);
       if (weight < WEIGHTS.addedMin || headword.candidates.has(chinese) || !cedictWords.has(chinese) || frequency === 0) continue;
+      if (!firstRendering.has(chinese) && !verbs.has(chinese) && belongsElsewhere(chinese, key)) continue;
       headword.candidates.set(chinese, WEIGHTS.frequency * Math.log10(frequency) - WEIGHTS.added + WEIGHTS.order * weight);
       if (verbs.has(chinese)) headword.verbs.add(chinese);
     }
@@ -160,5 +179,7 @@ export function buildWordList(sources) {
   }
 
   for (const [word, meaning] of Object.entries(FUNCTION_WORDS)) list.set(word, [word, meaning]);
+  addBritishSpellings(list, relations, sources);
+  addEcdictWords(list, sources, MAX_SENSES);
   return { list, headwords, relations };
 }

@@ -1,5 +1,6 @@
 // Looks words up in a built dictionary with `wvdc lookup`: word -> meaning, for the words found.
 import { spawnSync } from 'node:child_process';
+import { withoutNotes } from './forms.mjs';
 
 export function lookUp(wvdc, dictionary, words, checkName) {
   const run = spawnSync(wvdc, ['lookup', dictionary, ...words], {
@@ -18,3 +19,6 @@ export function lookUp(wvdc, dictionary, words, checkName) {
   }
   return meanings;
 }
+
+// The senses of a meaning: the text between "；", without its notes in full-width parentheses.
+export const senses = (meaning) => meaning.split('；').map((s) => withoutNotes(s).trim());
