@@ -196,7 +196,13 @@ void XPCombo::Impl::raiseMouse(bool down, QMouseEvent *event)
 
 bool XPCombo::Impl::textFieldEvent(QEvent *event)
 {
-    switch (event->type()) {
+    // A disabled control raises no events of the person's.
+    const QEvent::Type type = event->type();
+    if (!enabled
+        && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease
+            || type == QEvent::MouseButtonDblClick || type == QEvent::MouseMove))
+        return false;
+    switch (type) {
     case QEvent::MouseButtonPress:
         raiseMouse(true, static_cast<QMouseEvent *>(event));
         return false;

@@ -133,7 +133,9 @@ void vxbutton::keyPressEvent(QKeyEvent *event)
     const int key = virtualKeyCode(*event);
     const int shift = shiftCode(event->modifiers());
     if (key == VK_RETURN) {
-        Q_EMIT Click();
+        // Held down, the key repeats; the press is one click.
+        if (!event->isAutoRepeat())
+            Q_EMIT Click();
     } else if (key == VK_SPACE && !(event->modifiers() & Qt::AltModifier)) {
         // Held down, the key repeats; the press is one press.
         if (!event->isAutoRepeat()) {

@@ -342,6 +342,7 @@ TEST(ReadAloud, APersonSpeaksPausesTranslatesSavesRestylesAndChecksForUpdates)
     ASSERT_TRUE(keys({ QStringLiteral("ctrl+a"), QStringLiteral("ctrl+c") }));
     EXPECT_TRUE(waitUntil([&] { return QGuiApplication::clipboard()->text() == Text + Typed; }))
         << QGuiApplication::clipboard()->text().toStdString();
+    ASSERT_TRUE(keys({ QStringLiteral("ctrl+End") })) << "nothing selected";
 
     // 7. A sentence of Chinese with English words, read by the automatic reading the reader
     // starts with: every run in its own language, so the sound lasts as long as the runs read one
@@ -350,7 +351,8 @@ TEST(ReadAloud, APersonSpeaksPausesTranslatesSavesRestylesAndChecksForUpdates)
     // The text comes from a file, opened through the dialog as a person does.
     const QString mixedText = program.filePath(QStringLiteral("mixed.txt"));
     ASSERT_TRUE(writeFile(mixedText, runs.join(QString()).toUtf8()));
-    const QImage englishText = grab(reader, textBox);
+    ASSERT_TRUE(pointerAway(reader));
+    const int englishInk = darkPixels(grab(reader, textBox));
     ASSERT_TRUE(click(reader, openText));
     ASSERT_TRUE(pointerAway(reader));
     const QString openDialog = waitForWindow({ QStringLiteral("--pid"), QString::number(read.processId()),
@@ -359,7 +361,11 @@ TEST(ReadAloud, APersonSpeaksPausesTranslatesSavesRestylesAndChecksForUpdates)
     ASSERT_TRUE(activate(openDialog));
     ASSERT_TRUE(type(mixedText));
     ASSERT_TRUE(keys({ QStringLiteral("Return") }));
-    ASSERT_TRUE(waitUntil([&] { return grab(reader, textBox) != englishText; })) << "the text is shown";
+    // One line in place of five: the file's text is shown.
+    ASSERT_TRUE(waitUntil([&] {
+        const int ink = darkPixels(grab(reader, textBox));
+        return ink > 0 && ink < englishInk / 2;
+    })) << "the text is shown";
     const double mixedFrom = sound.length();
     ASSERT_TRUE(click(reader, speak));
     ASSERT_TRUE(pointerAway(reader));

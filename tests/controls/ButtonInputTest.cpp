@@ -55,9 +55,9 @@ protected:
         QCoreApplication::sendEvent(target, &event);
     }
     static void key(QWidget *target, QEvent::Type type, int code, Qt::KeyboardModifiers modifiers = {},
-        const QString &text = {})
+        const QString &text = {}, bool autoRepeat = false)
     {
-        QKeyEvent event(type, code, modifiers, text);
+        QKeyEvent event(type, code, modifiers, text, autoRepeat);
         QCoreApplication::sendEvent(target, &event);
     }
 
@@ -175,6 +175,7 @@ TEST_F(ButtonInput, KeyboardClicksEnterOnKeyDownAndSpaceOnKeyUp)
         int key;
         Qt::KeyboardModifiers modifiers;
         int clicksAfter;
+        bool autoRepeat = false;
     };
     struct Case
     {
@@ -185,6 +186,9 @@ TEST_F(ButtonInput, KeyboardClicksEnterOnKeyDownAndSpaceOnKeyUp)
     const Case cases[] = {
         { "enter", false,
             { { QEvent::KeyPress, Qt::Key_Return, {}, 1 }, { QEvent::KeyRelease, Qt::Key_Return, {}, 1 } } },
+        { "enter held down", false,
+            { { QEvent::KeyPress, Qt::Key_Return, {}, 1 }, { QEvent::KeyPress, Qt::Key_Return, {}, 1, true },
+                { QEvent::KeyPress, Qt::Key_Return, {}, 1, true }, { QEvent::KeyRelease, Qt::Key_Return, {}, 1 } } },
         { "space", false,
             { { QEvent::KeyPress, Qt::Key_Space, {}, 0 }, { QEvent::KeyRelease, Qt::Key_Space, {}, 1 } } },
         { "space cancelled by another key", false,
@@ -206,7 +210,7 @@ TEST_F(ButtonInput, KeyboardClicksEnterOnKeyDownAndSpaceOnKeyUp)
             mouse(button, QEvent::MouseButtonPress, { 50, 15 });
         }
         for (const KeyStep &step : c.steps) {
-            key(button, step.type, step.key, step.modifiers);
+            key(button, step.type, step.key, step.modifiers, {}, step.autoRepeat);
             EXPECT_EQ(clicks.count(), step.clicksAfter);
             if (step.type == QEvent::KeyPress && step.key == Qt::Key_Space && !step.modifiers) {
                 EXPECT_EQ(button->DrawState(), 2) << "space shows the pressed look";

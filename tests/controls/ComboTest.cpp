@@ -334,6 +334,11 @@ TEST(Combo, DisabledStillOpensItsListAndTakesTheChoice)
 
     QSignalSpy change(combo, &XPCombo::Change);
     QSignalSpy click(combo, &XPCombo::Click);
+    QSignalSpy mouseDown(combo, &XPCombo::MouseDown);
+    for (const Qt::MouseButton button : { Qt::LeftButton, Qt::RightButton, Qt::MiddleButton })
+        QTest::mouseClick(textField(*combo), button);
+    EXPECT_EQ(click.count(), 0) << "the greyed text field raises nothing";
+    EXPECT_EQ(mouseDown.count(), 0);
     QTest::mousePress(dropButton(*combo), Qt::LeftButton);
     QAbstractItemView *view = listView(*combo);
     QTRY_VERIFY(view->isVisible());

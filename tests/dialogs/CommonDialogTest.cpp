@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -229,4 +230,41 @@ TEST_F(CommonDialogTest, SaveGivesBackTheChosenFilterEntry)
     dialog.FilterIndex = 2;
     EXPECT_FALSE(dialog.ShowSave());
     EXPECT_EQ(dialog.FilterIndex, 2);
+}
+
+// A key held down when a question opens repeats into it; only a new press answers it.
+TEST(MessageBox, AKeyHeldDownDoesNotAnswer)
+{
+    platform::setMessageBoxAnswerer({});
+    int step = 0;
+    bool openAfterRepeats = false;
+    const auto press = [](bool autoRepeat) {
+        QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeModalWidget();
+        QKeyEvent event(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), autoRepeat);
+        QApplication::sendEvent(focus, &event);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), autoRepeat);
+        QApplication::sendEvent(focus, &release);
+    };
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget *box = QApplication::activeModalWidget();
+        if (!box)
+            return;
+        if (step == 0) {
+            for (int i = 0; i < 5; ++i)
+                press(true);
+            step = 1;
+        } else if (step == 1) {
+            openAfterRepeats = QApplication::activeModalWidget() == box;
+            press(false);
+            step = 2;
+        }
+    });
+    timer.start(50);
+    const QMessageBox::StandardButton answer = platform::messageBox(
+        { nullptr, QMessageBox::Question, QStringLiteral("提示"), QStringLiteral("更新吗？"),
+            QMessageBox::Yes | QMessageBox::No });
+    EXPECT_TRUE(openAfterRepeats) << "the repeats of a held key left the question open";
+    EXPECT_EQ(step, 2);
+    EXPECT_EQ(answer, QMessageBox::Yes) << "a new press takes the default answer";
 }
