@@ -71,8 +71,12 @@ void Main::Private::menuFileOpenText_Click()
     const bool document = platform::isDocumentFile(path);
     // A large file takes a while to read, decode or extract: the window goes on meanwhile.
     textLoader.load(
-        [path, document](QString &error) {
-            return document ? platform::extractDocumentText(path, error) : readAnsiTextFile(path, error);
+        [path, document](QString &error, std::stop_token stop) {
+            if (!document)
+                return readAnsiTextFile(path, error);
+            platform::DocumentLimits limits;
+            limits.stop = std::move(stop);
+            return platform::extractDocumentText(path, error, limits);
         },
         [this, document](std::optional<textbox::TextContent> &&text, const QString &error) {
             if (!text) {
