@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QSysInfo>
 #include <QVersionNumber>
+#include <WriteAll.h>
 #include <cstdio>
 
 namespace controls {
@@ -87,10 +88,11 @@ void LogError(bool show, const QString &number, const QString &description, cons
     const QByteArray record
         = FormatErrorLogRecord(QDateTime::currentDateTime(), number, description, module, routine).toUtf8();
     // The write only fills a buffer; a full disk shows when it is flushed.
-    if (!log.open(QIODevice::WriteOnly | QIODevice::Append) || log.write(record) != record.size()
-        || !log.flush())
+    QString failure;
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Append)
+        || !(failure = platform::writeAll(log, record)).isEmpty() || !log.flush())
         std::fprintf(stderr, "cannot append to %s: %s\n%s", qPrintable(log.fileName()),
-            qPrintable(log.errorString()), record.constData());
+            qPrintable(failure.isEmpty() ? log.errorString() : failure), record.constData());
 }
 
 } // namespace controls

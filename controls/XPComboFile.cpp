@@ -6,7 +6,7 @@
 #include <CodePage.h>
 #include <ProgramFolder.h>
 #include <QFile>
-#include <QSaveFile>
+#include <WriteAll.h>
 
 namespace controls {
 
@@ -28,10 +28,7 @@ void XPCombo::SaveToFile()
     // A file error, or an entry the code page cannot hold, ends the save; the old file stays.
     if (!bytes)
         return;
-    QSaveFile file(d->listFilePath());
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size())
-        return;
-    file.commit();
+    platform::saveFileContents(d->listFilePath(), *bytes);
 }
 
 bool XPCombo::LoadedFromFile()

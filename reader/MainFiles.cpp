@@ -74,8 +74,12 @@ void Main::Private::openTextFile(const QString &path)
     const bool document = platform::isDocumentFile(path);
     // A large file takes a while to read, decode or extract: the window goes on meanwhile.
     textLoader.load(
-        [path, document](QString &error) {
-            return document ? platform::extractDocumentText(path, error) : readAnsiTextFile(path, error);
+        [path, document](QString &error, std::stop_token stop) {
+            if (!document)
+                return readAnsiTextFile(path, error);
+            platform::DocumentLimits limits;
+            limits.stop = std::move(stop);
+            return platform::extractDocumentText(path, error, limits);
         },
         [this, document, path](std::optional<textbox::TextContent> &&text, const QString &error) {
             if (!text) {

@@ -2,8 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <SpVoice.h>
+#include <WriteAll.h>
 
 namespace reader {
 
@@ -29,9 +29,8 @@ QString lrcTime(qint64 ms)
 
 QString writeFile(const QString &path, const QString &text)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
-        return QStringLiteral("Cannot write the subtitles \"%1\": %2").arg(path, file.errorString());
+    if (const QString failure = platform::saveFileContents(path, text.toUtf8()); !failure.isEmpty())
+        return QStringLiteral("Cannot write the subtitles \"%1\": %2").arg(path, failure);
     return {};
 }
 } // namespace

@@ -17,11 +17,7 @@ std::optional<QString> readAnsiTextFile(const QString &path, QString &error, qin
     try {
         const std::optional<QByteArray> bytes = file.readAll(sizeLimit);
         if (!bytes) {
-            error = file.tooLarge()
-                ? QStringLiteral("The file is too large to show: %1 bytes, at most %2 bytes can be opened.")
-                      .arg(std::max<qint64>(file.size(), sizeLimit + 1))
-                      .arg(sizeLimit)
-                : file.errorString();
+            error = file.tooLarge() ? file.tooLargeReason(sizeLimit) : file.errorString();
             return std::nullopt;
         }
         std::optional<QString> text = platform::decodeTextFile(*bytes);

@@ -1,9 +1,11 @@
 #include "CommandLine.h"
 #include "ReadProgram.h"
+#include "TextFileLoader.h"
 
 #include <FontConfig.h>
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char **argv)
 {
@@ -27,5 +29,12 @@ int main(int argc, char **argv)
     }
     platform::startFontConfigInBackground();
     QApplication app(argc, argv);
-    return reader::runRead(line.file);
+    const int status = reader::runRead(line.file);
+    // A document closed with the window may still be inside a parser that cannot be stopped
+    // midway: the program ends now rather than wait for it.
+    if (reader::TextFileLoader::running() > 0) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }

@@ -8,9 +8,9 @@
 #include <QJsonObject>
 #include <QLockFile>
 #include <QMutex>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <ReadOnlyFile.h>
+#include <WriteAll.h>
 #include <dlfcn.h>
 
 namespace platform::ComponentRegistry {
@@ -68,9 +68,7 @@ bool load(QJsonObject &registry)
 // Only after load() took the file: a rename must not put a file where a device or FIFO was.
 bool save(const QJsonObject &registry)
 {
-    QSaveFile file(filePath());
-    return file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(registry).toJson()) >= 0
-        && file.commit();
+    return saveFileContents(filePath(), QJsonDocument(registry).toJson()).isEmpty();
 }
 
 template <typename Change> HRESULT update(Change change)

@@ -85,7 +85,11 @@ struct CodePage::Private
 CodePage::CodePage(const QByteArray &name)
     : d(std::make_unique<Private>())
 {
-    d->toUnicode = iconv_open("UTF-16LE", name.constData());
+    // GB18030 reads every GBK byte sequence the same and also its four-byte ones, which GBK's
+    // converter would turn into U+FFFD and digits.
+    const bool gbk
+        = name.compare("GBK", Qt::CaseInsensitive) == 0 || name.compare("CP936", Qt::CaseInsensitive) == 0;
+    d->toUnicode = iconv_open("UTF-16LE", gbk ? "GB18030" : name.constData());
     d->fromUnicode = iconv_open(name.constData(), "UTF-16LE");
 }
 

@@ -53,38 +53,6 @@ private:
     int fd = -1;
 };
 
-// Writes straight to a descriptor, so a failing write reports the system's reason.
-class DescriptorDevice : public QIODevice
-{
-public:
-    explicit DescriptorDevice(int fd)
-        : fd(fd)
-    {
-        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    }
-
-protected:
-    qint64 readData(char *, qint64) override { return -1; }
-    qint64 writeData(const char *data, qint64 size) override
-    {
-        qint64 written = 0;
-        while (written < size) {
-            const ssize_t count = ::write(fd, data + written, static_cast<size_t>(size - written));
-            if (count < 0 && errno == EINTR)
-                continue;
-            if (count <= 0) {
-                setErrorString(QString::fromLocal8Bit(std::strerror(count < 0 ? errno : ENOSPC)));
-                return -1;
-            }
-            written += count;
-        }
-        return written;
-    }
-
-private:
-    int fd;
-};
-
 QByteArray stalePrefix(const QString &destinationName)
 {
     return QFile::encodeName(QLatin1Char('.') + destinationName + QStringLiteral(".new-"));
@@ -188,7 +156,13 @@ bool FileReplacement::open(QString *error)
     removeStale(d->lockedFolder.get(), d->prefix);
     if (!d->createTemporary(error))
         return false;
-    d->content = std::make_unique<DescriptorDevice>(d->temporary.get());
+    // Unbuffered, so that a failing write reports the system's reason at once.
+    auto content = std::make_unique<QFile>();
+    if (!content->open(d->temporary.get(), QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        *error = content->errorString();
+        return false;
+    }
+    d->content = std::move(content);
     return true;
 }
 

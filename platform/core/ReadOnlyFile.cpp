@@ -35,6 +35,13 @@ bool ReadOnlyFile::readAt(std::int64_t offset, void *buffer, std::int64_t count)
     return ::pread(fd, buffer, size_t(count), off_t(offset)) == ssize_t(count);
 }
 
+QString ReadOnlyFile::tooLargeReason(std::int64_t limit) const
+{
+    return QStringLiteral("The file is too large to show: %1 bytes, at most %2 bytes can be opened.")
+        .arg(std::max<std::int64_t>(size(), limit + 1))
+        .arg(limit);
+}
+
 std::optional<QByteArray> ReadOnlyFile::readAll(std::int64_t limit)
 {
     m_tooLarge = false;

@@ -31,6 +31,8 @@ public:
     // nothing when it holds more than limit bytes (tooLarge() says so) or cannot be read.
     std::optional<QByteArray> readAll(std::int64_t limit);
     bool tooLarge() const { return m_tooLarge; }
+    // What the user is told of a file that readAll(limit) found too large.
+    QString tooLargeReason(std::int64_t limit) const;
     // Why opening or the last read failed.
     QString errorString() const { return m_error; }
     // Hands the descriptor over to a caller that closes it.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <documents/DocumentText.h>
 #include <utility>
 
 namespace platform::documents {
@@ -18,5 +19,12 @@ public:
 private:
     QString m_reason;
 };
+
+// Ends the extraction when the reader no longer wants its text.
+inline void checkStop(const DocumentLimits &limits)
+{
+    if (limits.stop.stop_requested())
+        throw DocumentError(QString::fromUtf16(DocumentCancelled));
+}
 
 } // namespace platform::documents

@@ -5,8 +5,8 @@
 #include "HtmlText.h"
 #include "PlainText.h"
 
-#include <QFile>
 #include <QFileInfo>
+#include <ReadOnlyFile.h>
 #include <documents/DocumentText.h>
 #include <new>
 #include <type_traits>
@@ -17,19 +17,13 @@ namespace {
 
 QString htmlFileText(const QString &path, const DocumentLimits &limits)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw DocumentError(file.errorString());
-    if (file.size() > limits.markupBytes)
-        throw DocumentError(
-            QStringLiteral("The file is too large to show: %1 bytes, at most %2 bytes can be opened.")
-                .arg(file.size())
-                .arg(limits.markupBytes));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw DocumentError(file.errorString());
+    // Bounded by the bytes read, not by the size the file reports (a device says 0).
+    ReadOnlyFile file(path);
+    const std::optional<QByteArray> bytes = file.isOpen() ? file.readAll(limits.markupBytes) : std::nullopt;
+    if (!bytes)
+        throw DocumentError(file.tooLarge() ? file.tooLargeReason(limits.markupBytes) : file.errorString());
     PlainText text(limits.textCharacters);
-    text.append(htmlText(bytes));
+    text.append(htmlText(*bytes, limits));
     return text.take();
 }
 

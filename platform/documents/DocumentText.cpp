@@ -2,9 +2,9 @@
 
 #include <ProgramFolder.h>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
+#include <ReadOnlyFile.h>
 #include <documents/DocumentText.h>
 
 namespace platform {
@@ -73,13 +73,12 @@ std::optional<QString> extractDocumentText(const QString &path, QString &error, 
         error = QStringLiteral("The file is not a PDF, EPUB, HTML, DOCX or ODT document.");
         return std::nullopt;
     }
-    // A file that cannot be read gets the system's own words, as a text file does.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // A file that cannot be read gets the system's own words, as a text file does. Opened
+    // without waiting: a FIFO, a device or a folder is refused here, before any reader sees it.
+    if (const ReadOnlyFile file(path); !file.isOpen()) {
         error = file.errorString();
         return std::nullopt;
     }
-    file.close();
     if (!readers().read) {
         error = readers().error;
         return std::nullopt;

@@ -74,9 +74,13 @@ QString epubText(const QString &path, const DocumentLimits &limits)
         // Pictures and other media in the spine have no text to read.
         if (item.mediaType != u"application/xhtml+xml" && item.mediaType != u"text/html")
             continue;
-        text.appendPart(htmlText(archive.readAll(item.path, limits.markupBytes)));
+        text.appendPart(htmlText(archive.readAll(item.path, limits.markupBytes), limits));
     }
-    return text.take();
+    QString result = text.take();
+    // An empty box would look like a failure to open.
+    if (result.isEmpty())
+        throw DocumentError(QStringLiteral("The EPUB book holds no text to read."));
+    return result;
 }
 
 } // namespace platform::documents

@@ -2,7 +2,9 @@
 #include "ParagraphWalker.h"
 #include "ZipArchive.h"
 
+#include <algorithm>
 #include <documents/DocumentText.h>
+#include <limits>
 
 namespace platform::documents {
 
@@ -16,6 +18,18 @@ constexpr QLatin1String SvgNs("urn:oasis:names:tc:opendocument:xmlns:svg-compati
 bool isXmlSpace(QChar c)
 {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+// The spaces a text:s stands for, at least one. A count past the text's limit (even past what
+// qint64 holds) refuses the document as too large when it is added.
+qint64 spaceCount(QStringView count)
+{
+    bool ok = false;
+    const qint64 spaces = count.toLongLong(&ok);
+    if (!ok && !count.isEmpty()
+        && std::all_of(count.begin(), count.end(), [](QChar c) { return c.isDigit(); }))
+        return std::numeric_limits<qint64>::max();
+    return std::max<qint64>(1, spaces);
 }
 
 class OpenDocumentWalker : public ParagraphWalker
@@ -45,8 +59,7 @@ protected:
             return;
         const QStringView name = xml.name();
         if (name == u"s") {
-            const QStringView count = xml.attributes().value(TextNs, QLatin1String("c"));
-            m_text.append(u' ', count.isEmpty() ? 1 : std::max(1LL, count.toLongLong()));
+            m_text.append(u' ', spaceCount(xml.attributes().value(TextNs, QLatin1String("c"))));
         } else if (name == u"tab") {
             m_text.append(u"\t");
         } else if (name == u"line-break") {

@@ -99,6 +99,22 @@ bool dropRunningLine(QList<QStringList> &pages, Edge edge)
     return true;
 }
 
+// Whether the pages keep their text without the running lines: no page that had text is left
+// without, and pages that differed still differ. Pages of one form filled in again and again, or
+// of one line each ("Exercise 1" to "Exercise 4"), have nothing else to read: they keep them all.
+bool keepsText(const QList<QStringList> &before, const QList<QStringList> &after)
+{
+    bool differedBefore = false;
+    bool differAfter = false;
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        if (!before[i].isEmpty() && after[i].isEmpty())
+            return false;
+        differedBefore = differedBefore || before[i] != before.first();
+        differAfter = differAfter || after[i] != after.first();
+    }
+    return differAfter || !differedBefore;
+}
+
 bool endsInBrokenWord(const QString &text)
 {
     return text.size() >= 2 && (text.back() == u'-' || text.back() == QChar(0x2010))
@@ -109,9 +125,12 @@ bool endsInBrokenWord(const QString &text)
 
 void dropRunningLines(QList<QStringList> &pages)
 {
+    QList<QStringList> dropped = pages;
     for (const Edge edge : { Edge::Top, Edge::Bottom }) {
-        for (int n = 0; n < MostRunningLines && dropRunningLine(pages, edge); ++n) { }
+        for (int n = 0; n < MostRunningLines && dropRunningLine(dropped, edge); ++n) { }
     }
+    if (keepsText(pages, dropped))
+        pages = std::move(dropped);
 }
 
 QString joinPageLines(const QStringList &lines)

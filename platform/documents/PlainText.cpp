@@ -13,7 +13,8 @@ void checkTextLength(qint64 length, qint64 more, qint64 limit)
 
 void PlainText::makeRoom(qint64 more)
 {
-    checkTextLength(m_text.size(), more + (m_lineEnded ? 1 : 0), m_limit);
+    // The pending break joins the length, not more: a hostile count may be as large as qint64 goes.
+    checkTextLength(m_text.size() + (m_lineEnded ? 1 : 0), more, m_limit);
     if (std::exchange(m_lineEnded, false))
         m_text += u'\n';
 }

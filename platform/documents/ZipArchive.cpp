@@ -105,6 +105,7 @@ void ZipArchive::read(const QString &name, const std::function<void(QByteArrayVi
     QByteArray buffer(64 * 1024, Qt::Uninitialized);
     qint64 memberBytes = 0;
     for (;;) {
+        checkStop(m_limits);
         const zip_int64_t got = zip_fread(file.get(), buffer.data(), zip_uint64_t(buffer.size()));
         if (got < 0)
             throw damaged(

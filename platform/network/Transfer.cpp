@@ -5,6 +5,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
+#include <WriteAll.h>
 
 namespace platform {
 namespace {
@@ -138,8 +139,9 @@ void Transfer::takeData()
         }
         if (!sink) {
             kept.append(chunk.constData(), count);
-        } else if (sink->write(chunk.constData(), count) != count) {
-            fail(QStringLiteral("cannot write the download: ") + sink->errorString());
+        } else if (const QString failure = writeAll(*sink, QByteArrayView(chunk.constData(), count));
+                   !failure.isEmpty()) {
+            fail(QStringLiteral("cannot write the download: ") + failure);
             return;
         }
     }

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QStringList>
+#include <WriteAll.h>
 #include <climits>
 #include <memory>
 #include <openssl/bio.h>
@@ -200,8 +201,9 @@ bool signFile(const QString &path, const QByteArray &certificatePem, const QByte
         = QByteArray(reinterpret_cast<const char *>(der), length) + SignatureTrailer { length }.bytes();
     OPENSSL_free(der);
     file.unmap(const_cast<uchar *>(content));
-    if (!file.seek(size) || file.write(signature) != signature.size() || !file.flush()) {
-        const QString why = file.errorString();
+    QString failure;
+    if (!file.seek(size) || !(failure = writeAll(file, signature)).isEmpty() || !file.flush()) {
+        const QString why = failure.isEmpty() ? file.errorString() : failure;
         file.resize(size);
         return fail(why);
     }

@@ -1,5 +1,6 @@
 #include "SoundEncoder.h"
 
+#include <WriteAll.h>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -84,8 +85,56 @@ int nearestOpusFormatType(int type)
     return type;
 }
 
-SoundEncoder::SoundEncoder(SNDFILE *file, const PcmFormat &format)
+struct SoundFileCallbacks
+{
+    static SoundFileOutput &of(void *output) { return *static_cast<SoundFileOutput *>(output); }
+    static sf_count_t length(void *output) { return of(output).m_file.size(); }
+    static sf_count_t seek(sf_count_t offset, int whence, void *output)
+    {
+        QFile &file = of(output).m_file;
+        const qint64 base = whence == SEEK_CUR ? file.pos() : whence == SEEK_END ? file.size() : 0;
+        return file.seek(base + offset) ? file.pos() : -1;
+    }
+    static sf_count_t read(void *data, sf_count_t count, void *output)
+    {
+        return std::max<qint64>(of(output).m_file.read(static_cast<char *>(data), count), 0);
+    }
+    static sf_count_t write(const void *data, sf_count_t count, void *output)
+    {
+        SoundFileOutput &out = of(output);
+        const QString failure = writeAll(out.m_file, QByteArrayView(static_cast<const char *>(data), count));
+        if (failure.isEmpty())
+            return count;
+        std::lock_guard lock(out.m_mutex);
+        if (out.m_error.isEmpty())
+            out.m_error = failure;
+        return 0;
+    }
+    static sf_count_t tell(void *output) { return of(output).m_file.pos(); }
+};
+
+SoundFileOutput::SoundFileOutput(int fd)
+{
+    // Unbuffered: a failing write reports the system's reason at once.
+    m_file.open(fd, QIODevice::ReadWrite | QIODevice::Unbuffered);
+}
+
+SNDFILE *SoundFileOutput::open(SF_INFO &info)
+{
+    static SF_VIRTUAL_IO callbacks { &SoundFileCallbacks::length, &SoundFileCallbacks::seek,
+        &SoundFileCallbacks::read, &SoundFileCallbacks::write, &SoundFileCallbacks::tell };
+    return sf_open_virtual(&callbacks, SFM_WRITE, &info, this);
+}
+
+QString SoundFileOutput::error() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_error;
+}
+
+SoundEncoder::SoundEncoder(SNDFILE *file, const SoundFileOutput &output, const PcmFormat &format)
     : m_file(file)
+    , m_output(output)
     , m_format(format)
     , m_thread([this] { run(); })
 {
@@ -149,15 +198,16 @@ void SoundEncoder::encode(const QByteArray &pcm)
         samples.resize(std::size_t(pcm.size()) / 2);
         std::memcpy(samples.data(), pcm.constData(), samples.size() * 2);
     }
-    errno = 0;
     const auto count = sf_count_t(samples.size());
     const sf_count_t written = sf_write_short(m_file, samples.data(), count);
-    const int error = errno;
-    if (written == count)
+    // The encoders hold frames back, so a failed write shows only in the output's own record.
+    QString failure = m_output.error();
+    if (failure.isEmpty() && (written != count || sf_error(m_file) != SF_ERR_NO_ERROR))
+        failure = QString::fromLocal8Bit(sf_strerror(m_file));
+    if (failure.isEmpty())
         return;
     std::lock_guard lock(m_mutex);
-    m_error
-        = error ? QString::fromLocal8Bit(std::strerror(error)) : QString::fromLocal8Bit(sf_strerror(m_file));
+    m_error = failure;
     m_changed.notify_all();
 }
 

@@ -21,6 +21,8 @@ constexpr int LastFormatType = FirstFormatType + int(FormatRates.size()) * 4 - 1
 // Audio is handed to the file in pieces of this size: one system call per piece, not per
 // engine callback.
 constexpr qsizetype WriteChunkBytes = 256 * 1024;
+// The most sound a RIFF/WAVE file's 32-bit sizes can count, with its 44-byte header.
+constexpr qint64 LargestWaveData = 0xFFFFFFFFLL - 44;
 } // namespace
 
 PcmFormat PcmFormat::fromType(int type)
@@ -93,9 +95,11 @@ SpFileStream::Writer::Writer(const QString &fileName, const PcmFormat &pcm, Audi
     QString error;
     m_fd = openRegularFile(fileName, FileAccess::Write, error);
     if (m_fd >= 0) {
-        m_file = sf_open_fd(m_fd, SFM_WRITE, &info, SF_FALSE);
+        m_output = std::make_unique<SoundFileOutput>(m_fd);
+        m_file = m_output->open(info);
         if (!m_file) {
             error = QString::fromLocal8Bit(sf_strerror(nullptr));
+            m_output.reset();
             ::close(std::exchange(m_fd, -1));
         }
     }
@@ -103,7 +107,7 @@ SpFileStream::Writer::Writer(const QString &fileName, const PcmFormat &pcm, Audi
         throw SpError(SpErrorCode::FileError,
             QStringLiteral("Cannot create the %1 file \"%2\": %3").arg(kind, fileName, error));
     if (type != AudioFileType::Wave)
-        m_encoder = std::make_unique<SoundEncoder>(m_file, pcm);
+        m_encoder = std::make_unique<SoundEncoder>(m_file, *m_output, pcm);
     m_buffer.reserve(WriteChunkBytes);
 }
 
@@ -130,17 +134,24 @@ bool SpFileStream::Writer::flushLocked()
         m_buffer.reserve(WriteChunkBytes);
         return queued;
     }
+    // A RIFF header counts in 32 bits: past the limit its sizes would wrap and a player would
+    // take hours of speech for minutes. The file ends before, with a true header.
+    if (m_waveBytes + m_buffer.size() > LargestWaveData) {
+        m_buffer.clear();
+        m_error = QStringLiteral("a wave file holds at most %1 bytes of sound (about 4 GiB); longer "
+                                 "speech can be saved as MP3, Ogg Vorbis, Opus or FLAC.")
+                      .arg(LargestWaveData);
+        return false;
+    }
+    m_waveBytes += m_buffer.size();
     // The samples are already little-endian U8 or S16, exactly the wave file's layout.
-    errno = 0;
     const auto size = sf_count_t(m_buffer.size());
     const sf_count_t written = sf_write_raw(m_file, m_buffer.constData(), size);
-    const int error = errno;
     m_buffer.clear();
-    if (written == size)
-        return true;
-    m_error
-        = error ? QString::fromLocal8Bit(std::strerror(error)) : QString::fromLocal8Bit(sf_strerror(m_file));
-    return false;
+    m_error = m_output->error();
+    if (m_error.isEmpty() && (written != size || sf_error(m_file) != SF_ERR_NO_ERROR))
+        m_error = QString::fromLocal8Bit(sf_strerror(m_file));
+    return m_error.isEmpty();
 }
 
 QString SpFileStream::Writer::close()
@@ -155,11 +166,17 @@ QString SpFileStream::Writer::close()
         if (m_error.isEmpty())
             m_error = failure;
     }
-    // Closing writes the final sizes into the header (the encoders' last frames).
+    if (m_error.isEmpty() && sf_error(m_file) != SF_ERR_NO_ERROR)
+        m_error = QString::fromLocal8Bit(sf_strerror(m_file));
+    // Closing writes the final sizes into the header (the encoders' last frames); what failed
+    // there shows only in the output's record.
     const int closed = sf_close(m_file);
     m_file = nullptr;
+    if (m_error.isEmpty())
+        m_error = m_output->error();
     if (m_error.isEmpty() && closed != SF_ERR_NO_ERROR)
         m_error = QString::fromLocal8Bit(sf_error_number(closed));
+    m_output.reset();
     if (::close(std::exchange(m_fd, -1)) != 0 && m_error.isEmpty())
         m_error = QString::fromLocal8Bit(std::strerror(errno));
     return m_error;

@@ -12,8 +12,10 @@ typedef struct sf_private_tag SNDFILE;
 namespace platform {
 
 class SoundEncoder;
+class SoundFileOutput;
 
-// A sound file being written: RIFF/WAVE samples as they come, compressed ones through an
+// A sound file being written: RIFF/WAVE samples as they come (refused past what the RIFF
+// header's 32-bit sizes count), compressed ones through an
 // encoder thread. Safe to use from the speaking thread while the owner closes it. The first
 // failed write is kept and reported by close().
 struct SpFileStream::Writer
@@ -34,8 +36,10 @@ private:
 
     std::mutex m_mutex;
     int m_fd = -1;
+    std::unique_ptr<SoundFileOutput> m_output;
     SNDFILE *m_file = nullptr;
     QByteArray m_buffer;
+    qint64 m_waveBytes = 0; // the sound a wave file holds so far
     QString m_error;
     std::unique_ptr<SoundEncoder> m_encoder;
 };

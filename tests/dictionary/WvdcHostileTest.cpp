@@ -4,7 +4,9 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -77,6 +79,36 @@ TEST(WvdcHostile, WhatIsNoRegularFileIsNeitherReadNorReplaced)
     EXPECT_TRUE(compiled.err.contains(QStringLiteral("It is a pipe (FIFO), not a regular file.")))
         << compiled.err.toStdString();
     EXPECT_TRUE(fifo.exists());
+}
+
+// A disk that takes only the first 16 KiB of the dictionary: the write is short, not failed,
+// and the compiler must not take it for the whole file.
+TEST(WvdcHostile, ADictionaryThatDoesNotFitIsAFailureAndLeavesNoFile)
+{
+    QTemporaryDir folder;
+    QFile list(folder.filePath("words.tsv"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 3000; ++i)
+        list.write(QStringLiteral("word%1\t词语%1\n").arg(i).toUtf8());
+    list.close();
+    const QString output = folder.filePath("out.dat");
+
+    QProcess child;
+    child.setChildProcessModifier([] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit { 16 * 1024, 16 * 1024 };
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    child.start(QStringLiteral(WVDC_PATH), { "compile", list.fileName(), output });
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QString err = QString::fromUtf8(child.readAllStandardError());
+    EXPECT_EQ(child.exitCode(), 1) << err.toStdString();
+    EXPECT_TRUE(
+        err.contains(QStringLiteral("wvdc: cannot write ") + output + QStringLiteral(": File too large")))
+        << err.toStdString();
+    EXPECT_FALSE(err.contains(QStringLiteral("records written"))) << err.toStdString();
+    EXPECT_FALSE(QFile::exists(output));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "words.tsv" });
 }
 
 } // namespace

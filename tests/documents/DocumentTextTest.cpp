@@ -1,7 +1,10 @@
+#include "Fifo.h"
 #include "Packages.h"
 #include "PdfWriter.h"
 
+#include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <documents/DocumentText.h>
 #include <gtest/gtest.h>
@@ -439,6 +442,118 @@ TEST_F(DocumentText, TextPastItsLimitIsRefused)
             QStringLiteral("error: The member \"OEBPS/page1.xhtml\" is too large to show: more than 100 "
                            "bytes.") } },
         limits);
+}
+
+// Documents made to cost far more than their bytes: each ends with its text or one reason, and
+// pages of one layout keep the text they share.
+TEST_F(DocumentText, HostileDocumentsEndWithTextOrAReason)
+{
+    const QString tooDeep
+        = QStringLiteral("error: The page nests its elements more than 256 deep; it is refused.");
+    QList<PdfPage> exercises;
+    QList<PdfPage> invoices;
+    QString exerciseText;
+    QString invoiceText;
+    for (int i = 1; i <= 4; ++i) {
+        exercises.append(linesAt(100, { QStringLiteral("Exercise %1").arg(i) }));
+        invoices.append(linesAt(60, { QStringLiteral("INVOICE"), QStringLiteral("No. %1").arg(1000 + i) })
+            + linesAt(780, { QStringLiteral("Total: 42.00") }));
+        exerciseText += (i > 1 ? QStringLiteral("\n\n") : QString()) + QStringLiteral("Exercise %1").arg(i);
+        invoiceText += (i > 1 ? QStringLiteral("\n\n") : QString())
+            + QStringLiteral("INVOICE\nNo. %1\nTotal: 42.00").arg(1000 + i);
+    }
+    // Qt's document model costs the square of the nesting: these took minutes.
+    expectTexts({
+        { write("nested.html", QByteArray("<b>").repeated(100000) + "deep"), tooDeep },
+        { writeZip("nested.epub", fixtures::epubMembers({ QByteArray("<span>").repeated(5000) + "deep" })),
+            tooDeep },
+        // Paragraphs and list items close one another, and end tags close what they name.
+        { write("sloppy.html",
+              QByteArray("<ul>") + QByteArray("<li>item").repeated(400) + "</ul>"
+                  + QByteArray("<p>para").repeated(400) + QByteArray("<div><span>in</div>").repeated(400)
+                  + "<script>" + QByteArray("<b>").repeated(400) + "</script><!-- <b><b><b> --><p>end"),
+            QStringLiteral("item\n").repeated(400) + QStringLiteral("para\n").repeated(400)
+                + QStringLiteral("in\n").repeated(400) + QStringLiteral("end") },
+        { writeZip("spaces.odt",
+              fixtures::odtMembers("<text:p>x<text:s text:c=\"9223372036854775807\"/></text:p>")),
+            QStringLiteral(
+                "error: The document's text is too large to show: more than 67108864 characters.") },
+        { writeZip("more-spaces.odt",
+              fixtures::odtMembers("<text:p>x<text:s text:c=\"99999999999999999999\"/></text:p>")),
+            QStringLiteral(
+                "error: The document's text is too large to show: more than 67108864 characters.") },
+        { writePdf("exercises.pdf", exercises), exerciseText },
+        { writePdf("invoices.pdf", invoices), invoiceText },
+        { writeZip("empty.epub", fixtures::epubMembers({})),
+            QStringLiteral("error: The EPUB book holds no text to read.") },
+        // The bytes and a byte-order mark win over a declaration they contradict.
+        { write("utf16.html",
+              "<html><head><meta charset=\"utf-16\"></head><body><p>Plain ASCII</p></body></html>"),
+            QStringLiteral("Plain ASCII") },
+        { write("marked.html",
+              QByteArray("\xFF\xFE")
+                  + QByteArray(
+                      QStringEncoder(QStringConverter::Utf16LE)(u"<meta charset=\"utf-8\"><p>有标记</p>"))),
+            QStringLiteral("有标记") },
+        // Four-byte GB18030 sequences in a page in the ANSI code page (GBK).
+        { write("gb18030.html", "<p>\xD6\xD0\x95\x32\x82\x36</p>"), QStringLiteral("中\U00020000") },
+    });
+
+    DocumentLimits limits;
+    limits.markupElements = 1000;
+    limits.pageMilliseconds = 0;
+    expectTexts(
+        {
+            { write("elements.html", QByteArray("<i>x</i>").repeated(1001)),
+                QStringLiteral("error: The page has more than 1000 elements; it is refused.") },
+            { writePdf("slow.pdf", exercises),
+                QStringLiteral(
+                    "error: Page 1 of the PDF document takes more than 0 seconds to read; it is refused.") },
+        },
+        limits);
+}
+
+// The reader stops an extraction it no longer wants (a new file, the window closed, Cancel).
+TEST_F(DocumentText, AStoppedExtractionEndsAtItsNextCheck)
+{
+    std::stop_source stop;
+    stop.request_stop();
+    DocumentLimits limits;
+    limits.stop = stop.get_token();
+    const QString cancelled = QStringLiteral("error: ") + QString::fromUtf16(platform::DocumentCancelled);
+    expectTexts(
+        {
+            { writePdf("stopped.pdf", { linesAt(100, { QStringLiteral("Text.") }) }), cancelled },
+            { write("stopped.html", "<p>Text.</p>"), cancelled },
+            { writeZip("stopped.epub", fixtures::epubMembers({ "<p>Text.</p>" })), cancelled },
+            { writeZip("stopped.docx", fixtures::docxMembers("<w:p><w:r><w:t>Text.</w:t></w:r></w:p>")),
+                cancelled },
+            { writeZip("stopped.odt", fixtures::odtMembers("<text:p>Text.</text:p>")), cancelled },
+        },
+        limits);
+}
+
+// What the open dialog hides, the command line and dropped files still name: a FIFO must not
+// block, a device must not be read without end.
+TEST_F(DocumentText, WhatIsNoRegularFileIsRefusedWithoutWaiting)
+{
+    using namespace std::chrono_literals;
+    for (const char *name : { "fifo.html", "fifo.pdf", "fifo.epub" }) {
+        SCOPED_TRACE(name);
+        const Fifo fifo(folder.filePath(QString::fromUtf8(name)));
+        QString text;
+        EXPECT_TRUE(
+            fifo.returnsWithin(10s, [&] { text = extract(folder.filePath(QString::fromUtf8(name))); }));
+        EXPECT_EQ(text, QStringLiteral("error: It is a pipe (FIFO), not a regular file."));
+    }
+    for (const char *name : { "zero.html", "zero.docx" }) {
+        const QString link = folder.filePath(QString::fromUtf8(name));
+        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), link));
+        EXPECT_EQ(extract(link), QStringLiteral("error: It is a device, not a regular file.")) << name;
+    }
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("folder.html")));
+    EXPECT_EQ(extract(folder.filePath(QStringLiteral("folder.html"))),
+        QStringLiteral("error: It is a folder, not a file."));
 }
 
 TEST_F(DocumentText, DocumentsAreKnownByTheEndingOfTheirName)

@@ -1,10 +1,13 @@
 #include "FileSizeLimit.h"
 #include "SpeechRecorder.h"
 #include "WaveFile.h"
+#include "WaveFileWriter.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -153,6 +156,86 @@ TEST(SpFileStream, AFailedWriteEndsTheSpeechAndIsReportedWhenClosing)
         // What was written stays: the file is as long as the limit allowed.
         EXPECT_EQ(QFileInfo(path).size(), qint64(c.limit));
     }
+}
+
+// libsndfile returns full counts after a failed write and its close reports nothing, while the
+// compressed file holds a fraction of the speech: the failure must still reach Close.
+TEST(SpFileStream, AFailedWriteOfACompressedFileIsReportedWhenClosing)
+{
+    struct Case
+    {
+        AudioFileType type;
+        const char *name;
+    };
+    const Case cases[] = { { AudioFileType::Mp3, "MP3" }, { AudioFileType::OggVorbis, "Ogg Vorbis" },
+        { AudioFileType::Opus, "Opus" }, { AudioFileType::Flac, "FLAC" } };
+    QString text;
+    for (int i = 0; i < 30; ++i)
+        text += Sentence + u' ';
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("full.audio");
+        SpVoice voice;
+        SpeechRecorder recorder(voice);
+        auto file = std::make_shared<SpFileStream>();
+        file->setFileType(c.type);
+        file->Open(path, SSFMCreateForWrite, false);
+        voice.setAudioOutputStream(file);
+        const FileSizeLimit full(8 * 1024);
+        const long stream = voice.Speak(text, SVSFlagsAsync);
+        ASSERT_TRUE(recorder.waitForEnd(stream, 60000));
+        try {
+            file->Close();
+            ADD_FAILURE() << "the failed write was not reported";
+        } catch (const SpError &e) {
+            EXPECT_EQ(e.number(), SpErrorCode::FileError);
+            EXPECT_EQ(e.description(),
+                QStringLiteral("Writing the %1 file failed: File too large").arg(QLatin1String(c.name)));
+        }
+    }
+}
+
+// A RIFF header counts in 32 bits: speech past 4 GiB (150,000 Chinese characters at 48 kHz
+// stereo) must end the file with a failure and a true header, not wrap the sizes. In memory
+// (/dev/shm), as 4 GiB on disk would take minutes.
+TEST(SpFileStream, AWaveFileEndsBeforeItsHeaderWouldWrap)
+{
+    QTemporaryDir dir(
+        QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/speakdesk-XXXXXX") : QString());
+    const QString path = dir.filePath("long.wav");
+    const QByteArray silence(4 * 1024 * 1024, '\0');
+    qint64 accepted = 0;
+    {
+        SpFileStream file;
+        file.Format().setType(SAFT48kHz16BitStereo);
+        file.Open(path, SSFMCreateForWrite, false);
+        while (accepted <= (qint64(1) << 32) && file.writer()->write(silence.constData(), silence.size()))
+            accepted += silence.size();
+        try {
+            file.Close();
+            ADD_FAILURE() << "a wave file past 4 GiB was reported as written";
+        } catch (const SpError &e) {
+            EXPECT_EQ(e.number(), SpErrorCode::FileError);
+            EXPECT_TRUE(e.description().startsWith(
+                QStringLiteral("Writing the wave file failed: a wave file holds at most 4294967251 bytes")))
+                << e.description().toStdString();
+        }
+    }
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray head = written.read(44);
+    const qint64 size = written.size();
+    written.close();
+    QFile::remove(path);
+    EXPECT_LT(accepted, qint64(1) << 32);
+    EXPECT_GT(accepted, (qint64(1) << 32) - 2 * silence.size());
+    ASSERT_EQ(head.left(4), "RIFF");
+    ASSERT_EQ(head.mid(36, 4), "data");
+    const auto u32 = [&](qsizetype at) { return qint64(qFromLittleEndian<quint32>(head.constData() + at)); };
+    EXPECT_EQ(u32(4), size - 8) << "the RIFF size";
+    EXPECT_EQ(u32(40), size - 44) << "the data size";
+    EXPECT_GE(size - 44, accepted - silence.size()) << "what was accepted is in the file";
 }
 
 TEST(SpFileStream, RateVolumeAndOptionsChangeTheSpeech)

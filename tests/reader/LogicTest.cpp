@@ -5,7 +5,10 @@
 #include "SpeakFlags.h"
 #include "Subtitles.h"
 
+#include <FileSizeLimit.h>
+#include <QFile>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace reader;
@@ -280,4 +283,25 @@ TEST(Subtitles, TimesAndTextsOfBothFormats)
         QStringLiteral("1\n00:00:00,000 --> 01:40:01,999\nHello there.\n\n"
                        "2\n01:40:01,999 --> 01:40:02,500\n第二句。 Next\n\n"));
     EXPECT_EQ(subtitles.lrc(), QStringLiteral("[00:00.00]Hello there.\n[100:01.99]第二句。 Next\n"));
+}
+
+// Subtitles that the disk takes only in part are a failure, and no file is cut mid-cue: the
+// first write of a full disk is short rather than failed.
+TEST(Subtitles, AFullDiskIsAFailureAndLeavesNoCutFile)
+{
+    QTemporaryDir folder;
+    Subtitles subtitles;
+    for (int i = 0; i < 1000; ++i)
+        subtitles.addSentence(i * 1000, QStringLiteral("第%1句，说得很长的一句话。").arg(i));
+    subtitles.setEnd(1000 * 1000);
+    ASSERT_GT(subtitles.srt().toUtf8().size(), 32 * 1024);
+    const QString audio = folder.filePath(QStringLiteral("speech.mp3"));
+    QString error;
+    {
+        const FileSizeLimit full(16 * 1024);
+        error = subtitles.saveBeside(audio);
+    }
+    const QString srt = folder.filePath(QStringLiteral("speech.srt"));
+    EXPECT_EQ(error, QStringLiteral("Cannot write the subtitles \"%1\": File too large").arg(srt));
+    EXPECT_FALSE(QFile::exists(srt));
 }

@@ -1,3 +1,5 @@
+#include "Fifo.h"
+
 #include <CheckReply.h>
 #include <FileList.h>
 #include <QDir>
@@ -74,7 +76,7 @@ TEST(UpdateSettings, ReadsServerCertificateAndLimits)
     const QString file = folder.filePath("Update.ini");
     write(file,
         "; the maker's server\n[Update]\nServer=http://updates.example.com/speakdesk\nCertificate=maker.pem\n"
-        "DeadlineSeconds=2.5\nStallSeconds=1\nMaxBytes=1000\nMaxRedirects=0\n");
+        "DeadlineSeconds=2.5\nStallSeconds=1 ; a comment\nMaxBytes=\"1000\"\nMaxRedirects=0\n");
     const UpdateSettings settings = readUpdateSettings(file);
     EXPECT_EQ(settings.error, QString());
     EXPECT_EQ(settings.makerCertificate, QByteArray("-----BEGIN CERTIFICATE-----\n"));
@@ -108,6 +110,39 @@ TEST(UpdateSettings, UnusableSettingsSayWhy)
         EXPECT_TRUE(readUpdateSettings(file).error.contains(QLatin1String(word)));
     }
     EXPECT_TRUE(readUpdateSettings(folder.filePath("none.ini")).error.contains("no settings file"));
+}
+
+// A FIFO or a device in the settings file's place, or in the certificate's, is no file: reading
+// it must neither wait for a writer nor go on without end.
+TEST(UpdateSettings, WhatIsNoRegularFileIsNoSettingsFile)
+{
+    using namespace std::chrono_literals;
+    QTemporaryDir folder;
+    const Fifo settingsFifo(folder.filePath("Update.ini"));
+    const Fifo certificateFifo(folder.filePath("fifo.pem"));
+    const QString devicePem = folder.filePath("zero.pem");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), devicePem));
+    const QString device = folder.filePath("zero.ini");
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), device));
+    for (const QString &file : { folder.filePath("Update.ini"), device }) {
+        SCOPED_TRACE(file.toStdString());
+        UpdateSettings settings;
+        QString server = QStringLiteral("unset");
+        EXPECT_TRUE(settingsFifo.returnsWithin(10s, [&] {
+            settings = readUpdateSettings(file);
+            server = readServer(file);
+        }));
+        EXPECT_TRUE(settings.error.contains("no settings file")) << settings.error.toStdString();
+        EXPECT_EQ(server, QString());
+    }
+    for (const char *pem : { "fifo.pem", "zero.pem" }) {
+        SCOPED_TRACE(pem);
+        const QString file = folder.filePath("certificate.ini");
+        write(file, QByteArray("[Update]\nServer=http://example.com/\nCertificate=") + pem + "\n");
+        UpdateSettings settings;
+        EXPECT_TRUE(certificateFifo.returnsWithin(10s, [&] { settings = readUpdateSettings(file); }));
+        EXPECT_TRUE(settings.error.contains("certificate")) << settings.error.toStdString();
+    }
 }
 
 TEST(VersionNote, ReadsTheFirstWellFormedNoteWithinTheGivenLength)

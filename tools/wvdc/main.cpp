@@ -5,8 +5,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QSaveFile>
 #include <RegularFile.h>
+#include <WriteAll.h>
 #include <cstdio>
 
 namespace {
@@ -41,10 +41,9 @@ int compile(const QString &inputPath, const QString &outputPath)
         std::fprintf(stderr, "wvdc: cannot write %s: %s\n", qPrintable(outputPath), qPrintable(problem));
         return 1;
     }
-    QSaveFile output(outputPath);
-    if (!output.open(QIODevice::WriteOnly) || output.write(writer.fileContents()) < 0 || !output.commit()) {
-        std::fprintf(
-            stderr, "wvdc: cannot write %s: %s\n", qPrintable(outputPath), qPrintable(output.errorString()));
+    if (const QString failure = platform::saveFileContents(outputPath, writer.fileContents());
+        !failure.isEmpty()) {
+        std::fprintf(stderr, "wvdc: cannot write %s: %s\n", qPrintable(outputPath), qPrintable(failure));
         return 1;
     }
     std::fprintf(stderr, "wvdc: %d records written to %s, %d lines not stored\n", writer.recordCount(),
