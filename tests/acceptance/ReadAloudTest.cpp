@@ -259,16 +259,20 @@ TEST(ReadAloud, APersonSpeaksPausesTranslatesSavesRestylesAndChecksForUpdates)
     environment.insert(QStringLiteral("SPEAKDESK_COMPONENT_REGISTRY"), program.filePath("components.json"));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), program.filePath(QStringLiteral("config")));
     environment.remove(QStringLiteral("SPEAKDESK_UPDATE_SETTINGS"));
+    // Starts the program folder's Read and returns its window.
+    const auto startRead = [&](QProcess &process) {
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.setWorkingDirectory(folder.path());
+        process.start(program.filePath(QStringLiteral("Read")), {});
+        EXPECT_TRUE(process.waitForStarted());
+        return waitForWindow({ QStringLiteral("--pid"), QString::number(process.processId()),
+            QStringLiteral("--name"), QStringLiteral("VocalioVar2.1") });
+    };
     QProcess read;
-    read.setProcessEnvironment(environment);
-    read.setProcessChannelMode(QProcess::ForwardedChannels);
-    read.setWorkingDirectory(folder.path());
-    read.start(program.filePath(QStringLiteral("Read")), {});
-    ASSERT_TRUE(read.waitForStarted());
 
     // 1. The reader's window, with the form below its title bar.
-    const QString reader = waitForWindow({ QStringLiteral("--pid"), QString::number(read.processId()),
-        QStringLiteral("--name"), QStringLiteral("VocalioVar2.1") });
+    const QString reader = startRead(read);
     ASSERT_FALSE(reader.isEmpty()) << "Read shows its window";
     const int top = windowSize(reader).height() - FormHeight;
     const QRect textBox(16, top + 56, 455, 337);
@@ -454,18 +458,18 @@ TEST(ReadAloud, APersonSpeaksPausesTranslatesSavesRestylesAndChecksForUpdates)
         EXPECT_TRUE(keys(names << QStringLiteral("Return")));
     };
     // Rows 0, 3, 8 and 25 of the bar, right of the caption.
-    const auto bands = [&] {
+    const auto bands = [&](const QString &window) {
         QList<QRgb> rows;
         for (const int row : { 0, 3, 8, 25 })
-            rows.append(pixel(reader, { 420, row }) & 0xFFFFFF);
+            rows.append(pixel(window, { 420, row }) & 0xFFFFFF);
         return rows;
     };
     choose({ 438, 93 }, 2);
     const QList<QRgb> style3Blue { 0xB5D0EA, 0x78A6CD, 0x13619C, 0x13619C };
-    EXPECT_TRUE(waitUntil([&] { return bands() == style3Blue; })) << "风格3 in 蓝色";
+    EXPECT_TRUE(waitUntil([&] { return bands(reader) == style3Blue; })) << "风格3 in 蓝色";
     choose({ 590, 92 }, 4);
     const QList<QRgb> style3Brown { 0xE3D18A, 0xBAA562, 0x755B1E, 0x755B1E };
-    EXPECT_TRUE(waitUntil([&] { return bands() == style3Brown; })) << "风格3 in 棕色";
+    EXPECT_TRUE(waitUntil([&] { return bands(reader) == style3Brown; })) << "风格3 in 棕色";
 
     // 11. 检查更新 starts Update, whose check asks the loopback server.
     UpdaterProcess updater;
@@ -490,29 +494,51 @@ TEST(ReadAloud, APersonSpeaksPausesTranslatesSavesRestylesAndChecksForUpdates)
     ASSERT_TRUE(waitUntil([&] { return ended(updater.pid); })) << "Update ends";
     updater.pid = 0;
 
-    // 12. The reader closes like any window and ends cleanly.
+    // 12. A longer text from a file, read for a while and stopped: the reader remembers where.
+    const QString book = program.filePath(QStringLiteral("book.txt"));
+    ASSERT_TRUE(writeFile(book, QString(Text + u' ').repeated(3).toUtf8()));
+    const auto openFile = [&](const QString &window, qint64 pid, const QString &file) {
+        EXPECT_TRUE(click(window, openText));
+        EXPECT_TRUE(pointerAway(window));
+        const QString dialog = waitForWindow({ QStringLiteral("--pid"), QString::number(pid),
+            QStringLiteral("--name"), QStringLiteral("Open a Text File") });
+        EXPECT_FALSE(dialog.isEmpty()) << "the open dialog";
+        EXPECT_TRUE(activate(dialog));
+        EXPECT_TRUE(type(file));
+        EXPECT_TRUE(keys({ QStringLiteral("Return") }));
+    };
+    const int mixedInk = darkPixels(grab(reader, textBox));
+    openFile(reader, read.processId(), book);
+    ASSERT_TRUE(waitUntil([&] { return darkPixels(grab(reader, textBox)) > 2 * mixedInk; })) << "the book is shown";
+    const double bookFrom = sound.length();
+    ASSERT_TRUE(click(reader, speak));
+    ASSERT_TRUE(pointerAway(reader));
+    ASSERT_TRUE(sound.waitForSound(1.0, Patience, bookFrom)) << "the book is read";
+    const double bookStoppedAt = sound.length();
+    ASSERT_TRUE(click(reader, stop));
+    ASSERT_TRUE(pointerAway(reader));
+    ASSERT_TRUE(waitUntil([&] { return holdsSilentSecond(sound.samplesFrom(bookStoppedAt)); }));
+
+    // 13. The reader closes like any window and ends cleanly.
     ASSERT_TRUE(xdesktop::wmctrl({ QStringLiteral("-i"), QStringLiteral("-c"), reader }));
     ASSERT_TRUE(read.waitForFinished(Patience));
     EXPECT_EQ(read.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(read.exitCode(), 0);
 
-    // 13. Started again, the reader has the style and colours it was left with.
+    // 14. Started again, the reader has the style and colours it was left with, and offers to
+    // read the book on from where it stopped.
     QProcess again;
-    again.setProcessEnvironment(environment);
-    again.setProcessChannelMode(QProcess::ForwardedChannels);
-    again.setWorkingDirectory(folder.path());
-    again.start(program.filePath(QStringLiteral("Read")), {});
-    ASSERT_TRUE(again.waitForStarted());
-    const QString restarted = waitForWindow({ QStringLiteral("--pid"), QString::number(again.processId()),
-        QStringLiteral("--name"), QStringLiteral("VocalioVar2.1") });
+    const QString restarted = startRead(again);
     ASSERT_FALSE(restarted.isEmpty());
-    const auto restartedBands = [&] {
-        QList<QRgb> rows;
-        for (const int row : { 0, 3, 8, 25 })
-            rows.append(pixel(restarted, { 420, row }) & 0xFFFFFF);
-        return rows;
-    };
-    EXPECT_TRUE(waitUntil([&] { return restartedBands() == style3Brown; })) << "风格3 in 棕色 again";
+    EXPECT_TRUE(waitUntil([&] { return bands(restarted) == style3Brown; })) << "风格3 in 棕色 again";
+    openFile(restarted, again.processId(), book);
+    const QString goOn = waitForWindow({ QStringLiteral("--pid"), QString::number(again.processId()),
+        QStringLiteral("--name"), QStringLiteral("^提示$") });
+    ASSERT_FALSE(goOn.isEmpty()) << "从上次位置继续朗读？";
+    const double goOnFrom = sound.length();
+    ASSERT_TRUE(activate(goOn));
+    ASSERT_TRUE(keys({ QStringLiteral("Return") }));
+    EXPECT_TRUE(sound.waitForSound(0.5, Patience, goOnFrom)) << "the book is read on";
     ASSERT_TRUE(xdesktop::wmctrl({ QStringLiteral("-i"), QStringLiteral("-c"), restarted }));
     ASSERT_TRUE(again.waitForFinished(Patience));
     EXPECT_EQ(again.exitCode(), 0);
