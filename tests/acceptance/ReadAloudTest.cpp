@@ -365,6 +365,8 @@ TEST(ReadAloud, APersonSpeaksPausesTranslatesSavesRestylesAndChecksForUpdates)
     ASSERT_TRUE(activate(openDialog));
     ASSERT_TRUE(type(mixedText));
     ASSERT_TRUE(keys({ QStringLiteral("Return") }));
+    // Until the dialog is gone it may cover the text.
+    ASSERT_TRUE(waitUntil([&] { return windows({ QStringLiteral("--name"), QStringLiteral("Open a Text File") }).isEmpty(); }));
     // One line in place of five: the file's text is shown.
     ASSERT_TRUE(waitUntil([&] {
         const int ink = darkPixels(grab(reader, textBox));
@@ -506,6 +508,7 @@ TEST(ReadAloud, APersonSpeaksPausesTranslatesSavesRestylesAndChecksForUpdates)
         EXPECT_TRUE(activate(dialog));
         EXPECT_TRUE(type(file));
         EXPECT_TRUE(keys({ QStringLiteral("Return") }));
+        EXPECT_TRUE(waitUntil([&] { return windows({ QStringLiteral("--name"), QStringLiteral("Open a Text File") }).isEmpty(); }));
     };
     const int mixedInk = darkPixels(grab(reader, textBox));
     openFile(reader, read.processId(), book);
@@ -518,6 +521,33 @@ TEST(ReadAloud, APersonSpeaksPausesTranslatesSavesRestylesAndChecksForUpdates)
     ASSERT_TRUE(click(reader, stop));
     ASSERT_TRUE(pointerAway(reader));
     ASSERT_TRUE(waitUntil([&] { return holdsSilentSecond(sound.samplesFrom(bookStoppedAt)); }));
+
+    // A file dragged from another program and dropped on the text opens there.
+    QProcess source;
+    source.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    source.start(QStringLiteral(DRAG_SOURCE), { program.filePath(QStringLiteral("mixed.txt")) });
+    ASSERT_TRUE(source.waitForStarted());
+    const QString sourceWindow = waitForWindow({ QStringLiteral("--pid"), QString::number(source.processId()),
+        QStringLiteral("--name"), QStringLiteral("drag source") });
+    ASSERT_FALSE(sourceWindow.isEmpty());
+    const int bookInk = darkPixels(grab(reader, textBox));
+    ASSERT_TRUE(xdotool(at(sourceWindow, { 80, 60 }) + QStringList { QStringLiteral("mousedown"), QStringLiteral("1") }));
+    // The drag moves in steps, as a hand does, so that the reader hears of it on the way.
+    for (int step = 1; step <= 6; ++step)
+        ASSERT_TRUE(xdotool(at(reader, textBox.topLeft() + (textBox.center() - textBox.topLeft()) * step / 6)));
+    ASSERT_TRUE(xdotool({ QStringLiteral("mouseup"), QStringLiteral("1") }));
+    EXPECT_TRUE(waitUntil([&] {
+        source.waitForReadyRead(100);
+        return source.canReadLine();
+    })) << "the drag ended";
+    EXPECT_EQ(source.readLine().trimmed(), QByteArray("dropped 1")) << "the reader took the file";
+    EXPECT_TRUE(waitUntil([&] {
+        const int ink = darkPixels(grab(reader, textBox));
+        return ink > 0 && ink < bookInk / 2;
+    })) << "the dropped file's text is shown";
+    source.kill();
+    source.waitForFinished();
+    ASSERT_TRUE(pointerAway(reader));
 
     // 13. The reader closes like any window and ends cleanly.
     ASSERT_TRUE(xdesktop::wmctrl({ QStringLiteral("-i"), QStringLiteral("-c"), reader }));
