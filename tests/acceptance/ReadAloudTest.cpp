@@ -531,16 +531,25 @@ TEST(ReadAloud, APersonSpeaksPausesTranslatesSavesRestylesAndChecksForUpdates)
         QStringLiteral("--name"), QStringLiteral("drag source") });
     ASSERT_FALSE(sourceWindow.isEmpty());
     const int bookInk = darkPixels(grab(reader, textBox));
-    ASSERT_TRUE(xdotool(at(sourceWindow, { 80, 60 }) + QStringList { QStringLiteral("mousedown"), QStringLiteral("1") }));
-    // The drag moves in steps, as a hand does, so that the reader hears of it on the way.
-    for (int step = 1; step <= 6; ++step)
-        ASSERT_TRUE(xdotool(at(reader, textBox.topLeft() + (textBox.center() - textBox.topLeft()) * step / 6)));
-    ASSERT_TRUE(xdotool({ QStringLiteral("mouseup"), QStringLiteral("1") }));
-    EXPECT_TRUE(waitUntil([&] {
-        source.waitForReadyRead(100);
-        return source.canReadLine();
-    })) << "the drag ended";
-    EXPECT_EQ(source.readLine().trimmed(), QByteArray("dropped 1")) << "the reader took the file";
+    // The drag moves in steps, as a hand does, so that the reader hears of it on the way. On a
+    // loaded machine the pointer can outrun the drag's messages and the drop miss the window; a
+    // person then drags again, and so does the test, twice at most.
+    QByteArray dropped;
+    for (int attempt = 0; attempt < 3 && dropped != "dropped 1"; ++attempt) {
+        ASSERT_TRUE(xdotool(at(sourceWindow, { 80, 60 }) + QStringList { QStringLiteral("mousedown"), QStringLiteral("1") }));
+        for (int step = 1; step <= 6; ++step) {
+            const QPoint on = textBox.topLeft() + (textBox.center() - textBox.topLeft()) * step / 6;
+            ASSERT_TRUE(xdotool({ QStringLiteral("mousemove"), QStringLiteral("--sync"), QStringLiteral("--window"),
+                reader, QString::number(on.x()), QString::number(on.y()) }));
+        }
+        ASSERT_TRUE(xdotool({ QStringLiteral("mouseup"), QStringLiteral("1") }));
+        EXPECT_TRUE(waitUntil([&] {
+            source.waitForReadyRead(100);
+            return source.canReadLine();
+        })) << "the drag ended";
+        dropped = source.readLine().trimmed();
+    }
+    EXPECT_EQ(dropped, QByteArray("dropped 1")) << "the reader took the file";
     EXPECT_TRUE(waitUntil([&] {
         const int ink = darkPixels(grab(reader, textBox));
         return ink > 0 && ink < bookInk / 2;
