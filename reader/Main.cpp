@@ -65,7 +65,6 @@ Main::Main(QWidget *parent)
     d->connectControls();
     d->connectLinks();
     d->connectReadAlong();
-    platform::centreInWorkArea(this);
 }
 
 Main::~Main()

@@ -57,14 +57,14 @@ void Main::Private::applySettings()
     saveTimer.setSingleShot(true);
     saveTimer.setInterval(SaveDelayMs);
     QObject::connect(&saveTimer, &QTimer::timeout, q, [this] { saveSettings(); });
-    const auto changed = [this] { saveTimer.start(); };
+    settingsApplied = true;
+    const auto changed = [this] { settingsChanged(); };
     QObject::connect(VoiceCB, &QComboBox::currentIndexChanged, q, changed);
     QObject::connect(FormatCB, &QComboBox::currentIndexChanged, q, changed);
     QObject::connect(RateSldr, &QSlider::valueChanged, q, changed);
     QObject::connect(VolumeSldr, &QSlider::valueChanged, q, changed);
     for (controls::XPCombo *list : { AudioOutputCB, CmbStyle, ThemeColor })
         QObject::connect(list, &controls::XPCombo::Change, q, changed);
-    settingsApplied = true;
 }
 
 void Main::Private::settingsChanged()

@@ -4,12 +4,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <ReadOnlyFile.h>
 #include <RegularFile.h>
+#include <WriteAll.h>
 #include <cmath>
 
 namespace reader {
@@ -158,12 +158,10 @@ ReaderSettings readReaderSettings(QString &problem)
     }
     QTemporaryDir folder;
     const QString copy = folder.filePath(QStringLiteral("Read.ini"));
-    QFile out(copy);
-    if (!folder.isValid() || !out.open(QIODevice::WriteOnly) || out.write(*bytes) != bytes->size() || !out.flush()) {
-        problem = QStringLiteral("%1 is not used: %2").arg(path, out.errorString());
+    if (const QString failure = platform::saveFileContents(copy, *bytes); !failure.isEmpty()) {
+        problem = QStringLiteral("%1 is not used: %2").arg(path, failure);
         return settings;
     }
-    out.close();
     QSettings ini(copy, QSettings::IniFormat);
     if (ini.status() != QSettings::NoError) {
         problem = QStringLiteral("%1 is not used: it is no settings file.").arg(path);
@@ -223,12 +221,8 @@ bool writeReaderSettings(const ReaderSettings &settings, QString &error)
         error = QStringLiteral("Cannot create the folder %1.").arg(QFileInfo(path).absolutePath());
         return false;
     }
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        error = out.errorString();
-        return false;
-    }
-    return true;
+    error = platform::saveFileContents(path, bytes);
+    return error.isEmpty();
 }
 
 } // namespace reader

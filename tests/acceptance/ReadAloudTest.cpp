@@ -352,21 +352,21 @@ TEST(ReadAloud, APersonSpeaksPausesTranslatesSavesRestylesAndChecksForUpdates)
     // starts with: every run in its own language, so the sound lasts as long as the runs read one
     // by one by their voices (read as pinyin with tone digits, or the Chinese spelled out by an
     // English voice, it lasts half as long again or more).
-    // The text comes from a file, opened through the dialog as a person does.
+    // The text comes from a file, opened through the dialog as a person does: the file's name
+    // typed and Enter pressed; until the dialog is gone it may cover the text.
+    const auto openFile = [&](const QString &window, qint64 pid, const QString &file) {
+        if (!click(window, openText) || !pointerAway(window))
+            return false;
+        const QString dialog = waitForWindow({ QStringLiteral("--pid"), QString::number(pid),
+            QStringLiteral("--name"), QStringLiteral("Open a Text File") });
+        return !dialog.isEmpty() && activate(dialog) && type(file) && keys({ QStringLiteral("Return") })
+            && waitUntil([&] { return windows({ QStringLiteral("--name"), QStringLiteral("Open a Text File") }).isEmpty(); });
+    };
     const QString mixedText = program.filePath(QStringLiteral("mixed.txt"));
     ASSERT_TRUE(writeFile(mixedText, runs.join(QString()).toUtf8()));
     ASSERT_TRUE(pointerAway(reader));
     const int englishInk = darkPixels(grab(reader, textBox));
-    ASSERT_TRUE(click(reader, openText));
-    ASSERT_TRUE(pointerAway(reader));
-    const QString openDialog = waitForWindow({ QStringLiteral("--pid"), QString::number(read.processId()),
-        QStringLiteral("--name"), QStringLiteral("Open a Text File") });
-    ASSERT_FALSE(openDialog.isEmpty()) << "the open dialog";
-    ASSERT_TRUE(activate(openDialog));
-    ASSERT_TRUE(type(mixedText));
-    ASSERT_TRUE(keys({ QStringLiteral("Return") }));
-    // Until the dialog is gone it may cover the text.
-    ASSERT_TRUE(waitUntil([&] { return windows({ QStringLiteral("--name"), QStringLiteral("Open a Text File") }).isEmpty(); }));
+    ASSERT_TRUE(openFile(reader, read.processId(), mixedText)) << "the open dialog";
     // One line in place of five: the file's text is shown.
     ASSERT_TRUE(waitUntil([&] {
         const int ink = darkPixels(grab(reader, textBox));
@@ -499,19 +499,8 @@ TEST(ReadAloud, APersonSpeaksPausesTranslatesSavesRestylesAndChecksForUpdates)
     // 12. A longer text from a file, read for a while and stopped: the reader remembers where.
     const QString book = program.filePath(QStringLiteral("book.txt"));
     ASSERT_TRUE(writeFile(book, QString(Text + u' ').repeated(3).toUtf8()));
-    const auto openFile = [&](const QString &window, qint64 pid, const QString &file) {
-        EXPECT_TRUE(click(window, openText));
-        EXPECT_TRUE(pointerAway(window));
-        const QString dialog = waitForWindow({ QStringLiteral("--pid"), QString::number(pid),
-            QStringLiteral("--name"), QStringLiteral("Open a Text File") });
-        EXPECT_FALSE(dialog.isEmpty()) << "the open dialog";
-        EXPECT_TRUE(activate(dialog));
-        EXPECT_TRUE(type(file));
-        EXPECT_TRUE(keys({ QStringLiteral("Return") }));
-        EXPECT_TRUE(waitUntil([&] { return windows({ QStringLiteral("--name"), QStringLiteral("Open a Text File") }).isEmpty(); }));
-    };
     const int mixedInk = darkPixels(grab(reader, textBox));
-    openFile(reader, read.processId(), book);
+    EXPECT_TRUE(openFile(reader, read.processId(), book));
     ASSERT_TRUE(waitUntil([&] { return darkPixels(grab(reader, textBox)) > 2 * mixedInk; })) << "the book is shown";
     const double bookFrom = sound.length();
     ASSERT_TRUE(click(reader, speak));
@@ -570,7 +559,7 @@ TEST(ReadAloud, APersonSpeaksPausesTranslatesSavesRestylesAndChecksForUpdates)
     const QString restarted = startRead(again);
     ASSERT_FALSE(restarted.isEmpty());
     EXPECT_TRUE(waitUntil([&] { return bands(restarted) == style3Brown; })) << "风格3 in 棕色 again";
-    openFile(restarted, again.processId(), book);
+    EXPECT_TRUE(openFile(restarted, again.processId(), book));
     const QString goOn = waitForWindow({ QStringLiteral("--pid"), QString::number(again.processId()),
         QStringLiteral("--name"), QStringLiteral("^提示$") });
     ASSERT_FALSE(goOn.isEmpty()) << "从上次位置继续朗读？";

@@ -3,23 +3,17 @@
 // and does it carry a derived-form note ("（go的过去式）") naming a base it is no form of.
 // Usage: node check-gold.mjs WVDC WVD.DAT GOLD.TSV [MINIMUM_FIRST_SHARE]
 // With a minimum, it fails when the first-meaning share is lower or any note is wrong.
-import { readFileSync } from 'node:fs';
-import { lookUp, senses } from './wvdc-lookup.mjs';
+import { checkArguments, listRows, lookUp, senses } from './wvdc-lookup.mjs';
 
-const [wvdc, dictionary, goldFile, minimum] = process.argv.slice(2);
-if (!wvdc || !dictionary || !goldFile) {
-  console.error('usage: node check-gold.mjs WVDC WVD.DAT GOLD.TSV [MINIMUM_FIRST_SHARE]');
-  process.exit(2);
-}
+const { wvdc, dictionary, list: goldFile, minimum } = checkArguments('check-gold', 'MINIMUM_FIRST_SHARE');
 
 // One line a word: word, accepted renderings separated by "|", and the bases a derived-form
 // note may name, separated by "," (none when the column is empty).
-const gold = [];
-for (const line of readFileSync(goldFile, 'utf8').split('\n')) {
-  if (line.trim() === '' || line.startsWith('#')) continue;
-  const [word, accepted = '', bases = ''] = line.split('\t');
-  gold.push({ word, accepted: new Set(accepted.split('|')), bases: new Set(bases.split(',').filter(Boolean)) });
-}
+const gold = listRows(goldFile).map(([word, accepted = '', bases = '']) => ({
+  word,
+  accepted: new Set(accepted.split('|')),
+  bases: new Set(bases.split(',').filter(Boolean)),
+}));
 
 const meanings = lookUp(wvdc, dictionary, gold.map((g) => g.word), 'check-gold');
 

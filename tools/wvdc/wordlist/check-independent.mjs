@@ -3,22 +3,17 @@
 // overall, the share of words whose first meaning is one the list accepts, and the misses.
 // Usage: node check-independent.mjs WVDC WVD.DAT LIST.TSV [MINIMUM_SHARE]
 // With a minimum, it fails when the overall share or any band's is lower.
-import { readFileSync } from 'node:fs';
-import { lookUp, senses } from './wvdc-lookup.mjs';
+import { checkArguments, listRows, lookUp, senses } from './wvdc-lookup.mjs';
 
-const [wvdc, dictionary, listFile, minimum] = process.argv.slice(2);
-if (!wvdc || !dictionary || !listFile) {
-  console.error('usage: node check-independent.mjs WVDC WVD.DAT LIST.TSV [MINIMUM_SHARE]');
-  process.exit(2);
-}
+const { wvdc, dictionary, list: listFile, minimum } = checkArguments('check-independent', 'MINIMUM_SHARE');
 
 // One line a word: word, band, category, accepted meanings separated by "|".
-const list = [];
-for (const line of readFileSync(listFile, 'utf8').split('\n')) {
-  if (line.trim() === '' || line.startsWith('#')) continue;
-  const [word, band, category, accepted = ''] = line.split('\t');
-  list.push({ word, band, category, accepted: accepted.split('|').filter(Boolean) });
-}
+const list = listRows(listFile).map(([word, band, category, accepted = '']) => ({
+  word,
+  band,
+  category,
+  accepted: accepted.split('|').filter(Boolean),
+}));
 
 const meanings = lookUp(wvdc, dictionary, list.map((w) => w.word), 'check-independent');
 

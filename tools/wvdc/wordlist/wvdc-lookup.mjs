@@ -1,5 +1,6 @@
 // Looks words up in a built dictionary with `wvdc lookup`: word -> meaning, for the words found.
 import { spawnSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
 import { withoutNotes } from './forms.mjs';
 
 export function lookUp(wvdc, dictionary, words, checkName) {
@@ -22,3 +23,21 @@ export function lookUp(wvdc, dictionary, words, checkName) {
 
 // The senses of a meaning: the text between "；", without its notes in full-width parentheses.
 export const senses = (meaning) => meaning.split('；').map((s) => withoutNotes(s).trim());
+
+// A checking list's words: its lines split at tabs, without blank lines and "#" comments.
+export function listRows(file) {
+  return readFileSync(file, 'utf8')
+    .split('\n')
+    .filter((line) => line.trim() !== '' && !line.startsWith('#'))
+    .map((line) => line.split('\t'));
+}
+
+// The arguments of a check: WVDC WVD.DAT LIST [MINIMUM]; exits with the usage when one is missing.
+export function checkArguments(name, minimumName) {
+  const [wvdc, dictionary, list, minimum] = process.argv.slice(2);
+  if (!wvdc || !dictionary || !list) {
+    console.error(`usage: node ${name}.mjs WVDC WVD.DAT LIST.TSV [${minimumName}]`);
+    process.exit(2);
+  }
+  return { wvdc, dictionary, list, minimum };
+}
