@@ -33,7 +33,7 @@ void Main::Private::applySettings()
     RateSldr->setValue(settings.rate);
     VolumeSldr->setValue(settings.volume);
     selectData(FormatCB, settings.format);
-    for (int i = 0; AudioOutputCB->Enabled() && !settings.output.isEmpty() && i < AudioOutputCB->ListCount(); ++i) {
+    for (int i = 0; !settings.output.isEmpty() && i < AudioOutputCB->ListCount(); ++i) {
         if (AudioOutputCB->GetItem(i) == settings.output)
             AudioOutputCB->setListIndex(i);
     }
@@ -82,7 +82,7 @@ void Main::Private::saveSettings()
     settings.rate = RateSldr->value();
     settings.volume = VolumeSldr->value();
     settings.format = FormatCB->currentData().toInt();
-    settings.output = AudioOutputCB->Enabled() ? AudioOutputCB->GetItem(AudioOutputCB->ListIndex()) : QString();
+    settings.output = AudioOutputCB->GetItem(AudioOutputCB->ListIndex());
     settings.style = CmbStyle->ListIndex();
     settings.theme = ThemeColor->ListIndex();
     settings.textFont = Maintxt->font().toString();

@@ -67,7 +67,11 @@ void TextFileLoader::load(Read read, Done done)
         d->progress->setWindowModality(Qt::NonModal);
         d->progress->setAutoReset(false);
         QProgressDialog *shown = d->progress.get();
-        QTimer::singleShot(ProgressDelayMs, shown, [shown] { shown->show(); });
+        // Only while the read goes on: a read that ended before its time shows nothing.
+        QTimer::singleShot(ProgressDelayMs, shown, [this, shown] {
+            if (d->progress.get() == shown)
+                shown->show();
+        });
         QObject::connect(shown, &QProgressDialog::canceled, d->context, [this] { abandon(); });
     }
     QObject *context = d->context;
@@ -112,11 +116,14 @@ void TextFileLoader::abandon()
     job->stop.request_stop();
 }
 
-// Later, as Cancel may be what is being handled.
+// Hidden at once, so that nothing the result brings up (a question, a failure box) opens beside
+// it; deleted later, as Cancel may be what is being handled.
 void TextFileLoader::closeProgress()
 {
-    if (d->progress)
-        d->progress.release()->deleteLater();
+    if (!d->progress)
+        return;
+    d->progress->hide();
+    d->progress.release()->deleteLater();
 }
 
 } // namespace reader

@@ -1,5 +1,6 @@
 #include "Fifo.h"
 #include "Main.h"
+#include "RunProgram.h"
 #include "ReaderSupport.h"
 #include "ReaderWindow.h"
 #include "SpVoice.h"
@@ -10,6 +11,7 @@
 #include <QDragEnterEvent>
 #include <QUrl>
 #include <QApplication>
+#include <QScopeGuard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDeadlineTimer>
@@ -134,6 +136,32 @@ TEST_F(ReaderWindow, SecondStartFindsTheSettingsAgain)
     EXPECT_EQ(get<controls::XPCombo>("ThemeColor")->ListIndex(), 4);
     EXPECT_EQ(window->SpeakFlags(), 11u);
     EXPECT_TRUE(logLines().isEmpty()) << logLines().join(u'|').toStdString();
+}
+
+// The audio output chosen is chosen again at the next start, when the server still has it.
+TEST_F(ReaderWindow, SecondStartFindsTheAudioOutputAgain)
+{
+    QFile::remove(IsolatedComponentRegistry::settingsPath());
+    window.reset();
+    // A second output on this test program's own server.
+    const QString module = runProgram(QStringLiteral("pactl"),
+        { QStringLiteral("load-module"), QStringLiteral("module-null-sink"), QStringLiteral("sink_name=headphones"),
+            QStringLiteral("sink_properties=device.description=Headphones") });
+    ASSERT_FALSE(module.isEmpty());
+    const auto unload = qScopeGuard([&] { runProgram(QStringLiteral("pactl"), { QStringLiteral("unload-module"), module }); });
+    window = std::make_unique<Main>();
+    ASSERT_TRUE(window->Load());
+    auto *outputs = get<controls::XPCombo>("AudioOutputCB");
+    ASSERT_EQ(outputs->ListCount(), 2);
+    outputs->setListIndex(1);
+    const QString chosen = outputs->GetItem(1);
+
+    window.reset();
+    window = std::make_unique<Main>();
+    ASSERT_TRUE(window->Load());
+    EXPECT_EQ(get<controls::XPCombo>("AudioOutputCB")->ListIndex(), 1);
+    EXPECT_EQ(voice()->AudioOutput().GetDescription(), chosen);
+    window.reset();
 }
 
 // A damaged or hostile settings file gives the defaults and one log line, and never stops or
