@@ -40,9 +40,24 @@ void parsePackageXml(ZipArchive &archive, const QString &member, const QString &
     const std::function<void(const QXmlStreamReader &)> &onToken)
 {
     QXmlStreamReader xml;
+    // The reader keeps a token until it ends, in UTF-16: one endless run of text would cost twice
+    // the bytes the archive may unpack to. Chunks in which no token ends all belong to one token,
+    // so it is refused at most one chunk after it passes the bound.
+    const qint64 largest = archive.limits().markupBytes;
+    qint64 unfinished = 0;
     archive.read(member, [&](QByteArrayView chunk) {
         xml.addData(chunk.toByteArray());
-        drain(xml, member, damagedPrefix, onToken);
+        bool ended = false;
+        drain(xml, member, damagedPrefix, [&](const QXmlStreamReader &token) {
+            ended = true;
+            onToken(token);
+        });
+        unfinished = ended ? 0 : unfinished + chunk.size();
+        if (unfinished > largest)
+            throw DocumentError(
+                QStringLiteral("\"%1\" holds one piece of text or markup of more than %2 bytes; it is refused.")
+                    .arg(member)
+                    .arg(largest));
     });
     if (xml.tokenType() != QXmlStreamReader::EndDocument) {
         throw DocumentError(

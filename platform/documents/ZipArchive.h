@@ -23,6 +23,7 @@ public:
     void read(const QString &name, const std::function<void(QByteArrayView)> &sink);
     // The whole member, refused when it is larger than largest bytes.
     QByteArray readAll(const QString &name, qint64 largest);
+    const DocumentLimits &limits() const { return m_limits; }
 
 private:
     qint64 index(const QString &name) const;

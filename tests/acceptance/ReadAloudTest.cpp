@@ -195,6 +195,18 @@ bool holdsSilentSecond(const QByteArray &samples)
     return false;
 }
 
+// What the screen showed when a step failed: the visible windows' names, and a picture of the
+// screen saved in the working folder, so that a failure tells a hidden box from a stalled window.
+std::string screenReport()
+{
+    QStringList names;
+    for (const QString &id : windows({ QStringLiteral("--name"), QStringLiteral(".") }))
+        names.append(xdotoolOutput({ QStringLiteral("getwindowname"), id }).value_or(QString()).trimmed());
+    const QString picture = QDir::current().absoluteFilePath(QStringLiteral("acceptance-failure.png"));
+    QGuiApplication::primaryScreen()->grabWindow(0).save(picture);
+    return QStringLiteral("; windows shown: %1; the screen: %2").arg(names.join(QStringLiteral(", ")), picture).toStdString();
+}
+
 // True once the process has ended (or is a zombie no one has collected yet).
 bool ended(qint64 pid)
 {
@@ -289,7 +301,7 @@ TEST(ReadAloud, APersonSpeaksPausesTranslatesSavesRestylesAndChecksForUpdates)
     ASSERT_TRUE(type(Text));
     ASSERT_TRUE(click(reader, speak));
     ASSERT_TRUE(pointerAway(reader));
-    ASSERT_TRUE(sound.waitForSound(0.5, Patience)) << "the speech is heard";
+    ASSERT_TRUE(sound.waitForSound(0.5, Patience)) << "the speech is heard" << screenReport();
 
     // 3. The selection goes from word to word, in reading order.
     QList<QRect> words;
@@ -375,8 +387,10 @@ TEST(ReadAloud, APersonSpeaksPausesTranslatesSavesRestylesAndChecksForUpdates)
     const double mixedFrom = sound.length();
     ASSERT_TRUE(click(reader, speak));
     ASSERT_TRUE(pointerAway(reader));
-    ASSERT_TRUE(waitUntil([&] { return darkPixels(grab(reader, stopButton)) > 0; })) << "speaking";
-    ASSERT_TRUE(waitUntil([&] { return darkPixels(grab(reader, stopButton)) == 0; })) << "spoken to the end";
+    ASSERT_TRUE(waitUntil([&] { return darkPixels(grab(reader, stopButton)) > 0; }))
+        << "speaking; sound since Speak: " << sound.length() - mixedFrom << " s" << screenReport();
+    ASSERT_TRUE(waitUntil([&] { return darkPixels(grab(reader, stopButton)) == 0; }))
+        << "spoken to the end" << screenReport();
     ASSERT_TRUE(sound.waitForLength(sound.length() + 0.5));
     const double mixedSeconds = soundSecondsOfS16(sound.samplesFrom(mixedFrom), MonitorRecording::SampleRate);
     double runsSeconds = 0;
@@ -505,7 +519,7 @@ TEST(ReadAloud, APersonSpeaksPausesTranslatesSavesRestylesAndChecksForUpdates)
     const double bookFrom = sound.length();
     ASSERT_TRUE(click(reader, speak));
     ASSERT_TRUE(pointerAway(reader));
-    ASSERT_TRUE(sound.waitForSound(1.0, Patience, bookFrom)) << "the book is read";
+    ASSERT_TRUE(sound.waitForSound(1.0, Patience, bookFrom)) << "the book is read" << screenReport();
     const double bookStoppedAt = sound.length();
     ASSERT_TRUE(click(reader, stop));
     ASSERT_TRUE(pointerAway(reader));

@@ -442,6 +442,26 @@ TEST_F(DocumentText, TextPastItsLimitIsRefused)
             QStringLiteral("error: The member \"OEBPS/page1.xhtml\" is too large to show: more than 100 "
                            "bytes.") } },
         limits);
+    // One run of text held whole by the XML reader until it ends: refused while it is read, not
+    // at the text's limit after it has cost twice its bytes. Stored, as prose would not compress
+    // past the archive's ratio.
+    limits.markupBytes = 256 * 1024;
+    const auto stored = [](QList<ZipMember> members) {
+        for (ZipMember &member : members)
+            member.deflated = false;
+        return members;
+    };
+    const QByteArray longRun = "<w:p><w:r><w:t>" + QByteArray("word ").repeated(200 * 1024) + "</w:t></w:r></w:p>";
+    QByteArray manyRuns;
+    for (int i = 0; i < 2000; ++i)
+        manyRuns += "<w:p><w:r><w:t>" + QByteArray("word ").repeated(100) + "</w:t></w:r></w:p>";
+    expectTexts(
+        { { writeZip("run.docx", stored(fixtures::docxMembers(longRun))),
+              QStringLiteral("error: \"word/document.xml\" holds one piece of text or markup of more than "
+                             "262144 bytes; it is refused.") },
+            { writeZip("runs.docx", stored(fixtures::docxMembers(manyRuns))),
+                QStringLiteral("word ").repeated(100).append(u'\n').repeated(2000).chopped(1) } },
+        limits);
 }
 
 // Documents made to cost far more than their bytes: each ends with its text or one reason, and
