@@ -74,14 +74,19 @@ int run(const QStringList &args)
         }
         deliverEvents(random);
         if (cycle % 50 == 0) {
-            // Everything queued must end; a voice that never does is a hang.
+            // Everything queued must end, and speech after it must be spoken to its end: a purge
+            // marks the streams done at once, so only a stream spoken after it shows that the
+            // voice's thread is free again.
             voice.Speak(QString(), SVSFPurgeBeforeSpeak);
+            voice.Speak(QStringLiteral("Done."), SVSFlagsAsync);
             if (!voice.WaitUntilDone(30000)) {
                 std::fprintf(stderr, "speech_load: cycle %d did not end within 30 s\n", cycle);
                 return 1;
             }
         }
-        if (cycle == 500)
+        // The sanitizer holds freed memory back (256 MiB) until its quarantine is full, which
+        // takes the first thousand cycles.
+        if (cycle == 1000)
             settledMiB = residentMiB();
         if (cycle % 500 == 0)
             std::printf("cycle %d: %.0f MiB resident, %ld word events\n", cycle, residentMiB(), words);
