@@ -1,8 +1,8 @@
 #include "MainPrivate.h"
 #include "SaveFormats.h"
 #include "SaveProgress.h"
+#include "SoundFileExport.h"
 #include "SpVoice.h"
-#include "Subtitles.h"
 #include "TextFile.h"
 #include "TextFileLoader.h"
 
@@ -140,37 +140,28 @@ void Main::Private::menuFileSaveToWave_Click()
         return;
 
     const QString path = CommonDialog1->FileName;
-    const auto stream = std::make_shared<platform::SpFileStream>();
-    stream->setFileType(saveFileType(path, CommonDialog1->FilterIndex));
+    const platform::AudioFileType type = saveFileType(path, CommonDialog1->FilterIndex);
     // A wave file is saved alone; the subtitles need the text, which a file name does not give.
-    const bool withSubtitles = stream->FileType() != platform::AudioFileType::Wave
-        && !(control.SpeakFlags() & platform::SVSFIsFilename);
-    Subtitles subtitles;
+    const bool withSubtitles
+        = type != platform::AudioFileType::Wave && !(control.SpeakFlags() & platform::SVSFIsFilename);
+    std::optional<SoundFileExport> file;
     const std::shared_ptr<platform::SpBaseStream> previous = Voice->AudioOutputStream();
     bool onFile = false;
     bool cancelled = false;
     try {
-        stream->Format().setType(FormatCB->currentData().toInt());
-        stream->Open(path, platform::SSFMCreateForWrite, false);
+        file.emplace(path, type, FormatCB->currentData().toInt());
         Voice->setAllowAudioOutputFormatChangesOnNextSet(false);
-        Voice->setAudioOutputStream(stream);
+        Voice->setAudioOutputStream(file->stream());
         onFile = true;
         log->AppendLog(QStringLiteral("Save to .wav file"), {});
         const QString text = Maintxt->toPlainText();
-        const long saving = Voice->Speak(text, control.SpeakFlags());
         // The window goes on painting while the speech is written, and shows how far it is.
         SaveProgress progress(q, control.SpeakFlags() & platform::SVSFIsFilename ? 0 : text.size());
-        const QObject listener;
-        connect(Voice.get(), &platform::SpVoice::Word, &listener,
-            [&progress, saving](long stream, const QVariant &, long at, long length) {
-                if (stream == saving)
-                    progress.written(at + length);
-            });
-        if (withSubtitles)
-            subtitles.follow(*Voice, saving, text, stream->Format().pcm(), listener);
-        // The last sentences may still be on their way to the window when the speech is done.
-        cancelled = progress.waitUntil(
-            [&] { return Voice->WaitUntilDone(0) && (!withSubtitles || subtitles.ended()); });
+        file->speak(*Voice, text, control.SpeakFlags(), withSubtitles);
+        cancelled = progress.waitUntil([&] {
+            progress.written(file->written());
+            return file->done(*Voice);
+        });
         // Cancel ends the speech as Stop does; what was written stays in the file. A purged
         // stream raises no end, so the buttons go idle here.
         if (cancelled) {
@@ -179,22 +170,19 @@ void Main::Private::menuFileSaveToWave_Click()
         }
         onFile = false;
         returnToDevice(previous);
-        progress.runBeside([&stream] { stream->Close(); });
+        progress.runBeside([&file] { file->close(); });
     } catch (const SpError &error) {
         log->AppendLog(QStringLiteral("Save to Wave file Error: "), error.description());
         if (onFile)
             returnToDevice(previous);
-        // What was written so far stays in the file. A failure to close it adds nothing to the
-        // error already logged, and must not escape the click handler.
-        try {
-            stream->Close();
-        } catch (const SpError &) {
-        }
+        // What was written so far stays in the file, and the click handler lets nothing escape.
+        if (file)
+            file->closeAfterFailure();
         showFailure(QStringLiteral("保存声音文件失败。"), error.description());
         return;
     }
     // The subtitles cover what the file holds, also after a cancel.
-    const QString subtitleError = withSubtitles ? subtitles.saveBeside(path) : QString();
+    const QString subtitleError = withSubtitles ? file->saveSubtitles(path) : QString();
     if (!subtitleError.isEmpty()) {
         log->AppendLog(QStringLiteral("Save to Wave file Error: "), subtitleError);
         showFailure(QStringLiteral("字幕文件保存失败。"), subtitleError);

@@ -90,13 +90,15 @@ QString Subtitles::lrc() const
     return out;
 }
 
-QString Subtitles::saveBeside(const QString &audioPath) const
+QString Subtitles::saveBeside(const QString &audioPath, Formats formats) const
 {
     const QFileInfo audio(audioPath);
     const QString base
         = audio.suffix().isEmpty() ? audioPath : audio.dir().filePath(audio.completeBaseName());
-    QString error = writeFile(base + QStringLiteral(".srt"), srt());
-    if (error.isEmpty())
+    QString error;
+    if (formats & Srt)
+        error = writeFile(base + QStringLiteral(".srt"), srt());
+    if (error.isEmpty() && (formats & Lrc))
         error = writeFile(base + QStringLiteral(".lrc"), lrc());
     return error;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFlags>
 #include <QList>
 #include <QString>
 
@@ -17,6 +18,9 @@ namespace reader {
 class Subtitles
 {
 public:
+    enum Format { Srt = 1, Lrc = 2, All = Srt | Lrc };
+    Q_DECLARE_FLAGS(Formats, Format)
+
     // Takes the sentences of one stream of the voice, spoken from text into a file of format pcm,
     // for as long as context lives.
     void follow(const platform::SpVoice &voice, long stream, const QString &text,
@@ -30,9 +34,9 @@ public:
 
     QString srt() const;
     QString lrc() const;
-    // Writes "name.srt" and "name.lrc" beside "name.ext"; returns why that failed, empty when
-    // both were written.
-    QString saveBeside(const QString &audioPath) const;
+    // Writes "name.srt" and "name.lrc" (those asked for) beside "name.ext"; returns why that
+    // failed, empty when they were written.
+    QString saveBeside(const QString &audioPath, Formats formats = All) const;
 
 private:
     struct Cue
@@ -46,3 +50,5 @@ private:
 };
 
 } // namespace reader
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(reader::Subtitles::Formats)
