@@ -1,0 +1,224 @@
+// speakdesk-convert: texts and documents into sound files, as the reader's "保存为声音文件"
+// writes them, from the command line.
+
+#include "ConvertOptions.h"
+#include "FileConversion.h"
+#include "SaveProgress.h"
+#include "VoiceNames.h"
+
+#include <Interrupts.h>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <SpError.h>
+#include <SpVoice.h>
+#include <cstdio>
+#include <list>
+
+using reader::ConvertOptions;
+
+namespace {
+
+constexpr int UsageError = 2;
+constexpr int SomeFailed = 1;
+
+void printLine(FILE *stream, const QString &text)
+{
+    std::fputs((text + u'\n').toUtf8().constData(), stream);
+    std::fflush(stream);
+}
+
+// The progress line on a terminal, drawn again in place; nothing elsewhere.
+class ProgressLine
+{
+public:
+    void show(const QString &text)
+    {
+        if (!m_terminal)
+            return;
+        std::fputs(("\r\x1b[K" + text).toUtf8().constData(), stderr);
+        std::fflush(stderr);
+        m_shown = true;
+    }
+    // Before a line of its own: the progress line is taken away.
+    void clear()
+    {
+        if (!std::exchange(m_shown, false))
+            return;
+        std::fputs("\r\x1b[K", stderr);
+        std::fflush(stderr);
+    }
+
+private:
+    bool m_terminal = platform::standardErrorIsTerminal();
+    bool m_shown = false;
+};
+
+std::optional<platform::SpObjectToken> chooseVoice(const platform::SpObjectTokens &voices, const QString &wanted)
+{
+    if (voices.Count() == 0)
+        return std::nullopt;
+    if (wanted.isEmpty())
+        return voices.Item(0);
+    for (long i = 0; i < voices.Count(); ++i) {
+        const platform::SpObjectToken voice = voices.Item(i);
+        if (voice.Id() == wanted || reader::voiceDisplayName(voice).compare(wanted, Qt::CaseInsensitive) == 0
+            || voice.GetDescription().compare(wanted, Qt::CaseInsensitive) == 0)
+            return voice;
+    }
+    return std::nullopt;
+}
+
+int listVoices()
+{
+    platform::SpVoice voice;
+    const platform::SpObjectTokens voices = voice.GetVoices();
+    for (long i = 0; i < voices.Count(); ++i)
+        printLine(stdout, voices.Item(i).Id() + u'\t' + reader::voiceDisplayName(voices.Item(i)));
+    return 0;
+}
+
+// Every file one after another, in this process.
+int convertAll(const ConvertOptions &options, const platform::InterruptWatch &interrupts)
+{
+    platform::SpVoice voice;
+    const std::optional<platform::SpObjectToken> chosen = chooseVoice(voice.GetVoices(), options.voice);
+    if (!chosen) {
+        printLine(stderr,
+            QStringLiteral("speakdesk-convert: 没有名为“%1”的声音；用 --list-voices 查看可用的声音。").arg(options.voice));
+        return UsageError;
+    }
+    voice.setVoice(*chosen);
+    if (options.rate)
+        voice.setRate(*options.rate);
+    if (options.volume)
+        voice.setVolume(*options.volume);
+
+    ProgressLine line;
+    int status = 0;
+    const auto stopped = [&] { return interrupts.received() != 0; };
+    for (qsizetype i = 0; i < options.files.size(); ++i) {
+        const QString &file = options.files.at(i);
+        const QString name = QFileInfo(file).fileName();
+        QElapsedTimer elapsed;
+        elapsed.start();
+        const auto progress = [&](double share) {
+            line.show(QStringLiteral("[%1/%2] %3：%4")
+                          .arg(i + 1)
+                          .arg(options.files.size())
+                          .arg(name, reader::SaveProgress::describe(share, elapsed.elapsed())));
+        };
+        const reader::FileConversion result = reader::FileConversion::run(voice, options, file, progress, stopped);
+        line.clear();
+        if (result.interrupted)
+            break;
+        if (!result.error.isEmpty()) {
+            printLine(stderr, QStringLiteral("speakdesk-convert: %1: %2").arg(file, result.error));
+            status = SomeFailed;
+        } else {
+            printLine(stdout, result.output);
+        }
+    }
+    if (stopped()) {
+        printLine(stderr, QStringLiteral("speakdesk-convert: 已中止，正在写的文件没有留下。"));
+        return 128 + interrupts.received();
+    }
+    return status;
+}
+
+// Files in several processes at once: the speech engine keeps one voice per process. Each
+// worker converts one file and says so; an interrupt reaches them all.
+int convertInWorkers(const ConvertOptions &options, platform::InterruptWatch &interrupts)
+{
+    ProgressLine line;
+    std::list<QProcess> running;
+    qsizetype next = 0;
+    qsizetype ended = 0;
+    int status = 0;
+    const auto showProgress = [&] {
+        line.show(QStringLiteral("已完成 %1/%2 个文件").arg(ended).arg(options.files.size()));
+    };
+    const auto relay = [&](QProcess &worker) {
+        const QByteArray errors = worker.readAllStandardError();
+        if (errors.isEmpty())
+            return;
+        line.clear();
+        std::fputs(errors.constData(), stderr);
+        std::fflush(stderr);
+        showProgress();
+    };
+    const auto start = [&] {
+        QProcess &worker = running.emplace_back();
+        const QString file = options.files.at(next++);
+        worker.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        QObject::connect(&worker, &QProcess::readyReadStandardError, [&worker, &relay] { relay(worker); });
+        QObject::connect(&worker, &QProcess::finished, [&, file](int code, QProcess::ExitStatus exit) {
+            relay(worker);
+            ++ended;
+            if (exit != QProcess::NormalExit) {
+                line.clear();
+                printLine(stderr, QStringLiteral("speakdesk-convert: %1: 转换进程意外结束。").arg(file));
+            }
+            if (exit != QProcess::NormalExit || code != 0)
+                status = std::max(status, SomeFailed);
+            showProgress();
+        });
+        worker.start(QCoreApplication::applicationFilePath(), options.settings + QStringList { QStringLiteral("--"), file });
+    };
+    QObject::connect(&interrupts, &platform::InterruptWatch::interrupted, [&] {
+        for (QProcess &worker : running)
+            worker.terminate();
+    });
+    showProgress();
+    for (;;) {
+        while (!interrupts.received() && next < options.files.size() && next - ended < options.jobs)
+            start();
+        if (ended == next && (interrupts.received() || next == options.files.size()))
+            break;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    line.clear();
+    if (interrupts.received()) {
+        printLine(stderr, QStringLiteral("speakdesk-convert: 已中止，正在写的文件没有留下。"));
+        return 128 + interrupts.received();
+    }
+    return status;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const ConvertOptions options = ConvertOptions::parse(arguments);
+    switch (options.action) {
+    case ConvertOptions::Action::Help:
+        std::fputs(ConvertOptions::usage().toUtf8().constData(), stdout);
+        return 0;
+    case ConvertOptions::Action::Version:
+        std::printf("speakdesk-convert %s\n", SPEAKDESK_VERSION);
+        return 0;
+    case ConvertOptions::Action::Error:
+        printLine(stderr,
+            QStringLiteral("speakdesk-convert: %1\n请用 speakdesk-convert --help 查看用法。").arg(options.error));
+        return UsageError;
+    case ConvertOptions::Action::ListVoices:
+    case ConvertOptions::Action::Convert:
+        break;
+    }
+    QCoreApplication app(argc, argv);
+    platform::InterruptWatch interrupts;
+    try {
+        if (options.action == ConvertOptions::Action::ListVoices)
+            return listVoices();
+        if (options.jobs > 1 && options.files.size() > 1)
+            return convertInWorkers(options, interrupts);
+        return convertAll(options, interrupts);
+    } catch (const platform::SpError &error) {
+        printLine(stderr, QStringLiteral("speakdesk-convert: 语音引擎无法使用：") + error.description());
+        return SomeFailed;
+    }
+}
