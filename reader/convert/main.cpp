@@ -35,11 +35,12 @@ class ProgressLine
 public:
     void show(const QString &text)
     {
-        if (!m_terminal)
+        if (!m_terminal || (m_shown && text == m_text))
             return;
         std::fputs(("\r\x1b[K" + text).toUtf8().constData(), stderr);
         std::fflush(stderr);
         m_shown = true;
+        m_text = text;
     }
     // Before a line of its own: the progress line is taken away.
     void clear()
@@ -53,6 +54,7 @@ public:
 private:
     bool m_terminal = platform::standardErrorIsTerminal();
     bool m_shown = false;
+    QString m_text;
 };
 
 std::optional<platform::SpObjectToken> chooseVoice(const platform::SpObjectTokens &voices, const QString &wanted)
