@@ -15,6 +15,8 @@ install(TARGETS Read Update speakdesk-convert RUNTIME DESTINATION "${folder}")
 install(TARGETS Wordvault platform-document-readers LIBRARY DESTINATION "${folder}")
 install(FILES "${CMAKE_BINARY_DIR}/bin/wvd.dat" DESTINATION "${folder}")
 install(PROGRAMS "${CMAKE_BINARY_DIR}/bin/Run.bat" DESTINATION "${folder}")
+# The updater's settings, every line a comment: the defaults, written out for an administrator.
+install(FILES updater/Update.ini DESTINATION "${folder}")
 
 install(FILES reader/resources/Read.png DESTINATION share/icons/hicolor/64x64/apps RENAME speakdesk.png)
 install(CODE "set(SPEAKDESK_PROGRAM_FOLDER \"${folder}\")

@@ -66,8 +66,9 @@ void Main::Private::SfontSize_Click()
 void Main::Private::openMakerPage(const QString &address)
 {
     if (!platform::shellOpen(address))
-        failedLink(QStringLiteral("Open web page Error: "), QStringLiteral("无法打开网页。"),
-            QStringLiteral("No program opens \"%1\".").arg(address));
+        failedLink({ QStringLiteral("Open web page Error: "), QStringLiteral("无法打开网页。") },
+            QStringLiteral("No program opens \"%1\".").arg(address),
+            QStringLiteral("没有程序能打开“%1”。").arg(address));
 }
 
 void Main::Private::Label9_Click()
@@ -88,29 +89,34 @@ void Main::Private::Label15_Click()
 
 void Main::Private::Label14_Click()
 {
-    const QString updater = programFile(QStringLiteral("Update"));
-    const QString error = QFileInfo::exists(updater)
-        ? platform::startProgram(updater)
-        : QStringLiteral("There is no updater \"%1\".").arg(updater);
-    if (!error.isEmpty())
-        failedLink(QStringLiteral("Check for updates Error: "), QStringLiteral("无法检查更新。"), error);
+    startProgramFile({ QStringLiteral("Update"), platform::startProgram, QStringLiteral("updater"),
+        QStringLiteral("更新程序"),
+        { QStringLiteral("Check for updates Error: "), QStringLiteral("无法检查更新。") } });
 }
 
 void Main::Private::Label17_Click()
 {
-    const QString script = programFile(QStringLiteral("Run.bat"));
-    const QString error = QFileInfo::exists(script)
-        ? platform::startHiddenScript(script)
-        : QStringLiteral("There is no engine installation script \"%1\".").arg(script);
-    if (!error.isEmpty())
-        failedLink(
-            QStringLiteral("Engine installation Error: "), QStringLiteral("无法运行引擎安装脚本。"), error);
+    startProgramFile({ QStringLiteral("Run.bat"), platform::startHiddenScript,
+        QStringLiteral("engine installation script"), QStringLiteral("引擎安装脚本"),
+        { QStringLiteral("Engine installation Error: "), QStringLiteral("无法运行引擎安装脚本。") } });
 }
 
-void Main::Private::failedLink(const QString &logPrefix, const QString &headline, const QString &reason)
+void Main::Private::startProgramFile(const ProgramFileLink &link)
 {
-    log->AppendLog(logPrefix, reason);
-    showFailure(headline, reason);
+    const QString file = programFile(link.name);
+    if (!QFileInfo::exists(file)) {
+        failedLink(link.failure, QStringLiteral("There is no %1 \"%2\".").arg(link.logWhat, file),
+            QStringLiteral("找不到%1“%2”。").arg(link.what, file));
+        return;
+    }
+    if (const QString error = link.start(file); !error.isEmpty())
+        failedLink(link.failure, error, QStringLiteral("系统无法启动%1“%2”。").arg(link.what, file));
+}
+
+void Main::Private::failedLink(const LinkFailure &failure, const QString &logReason, const QString &reason)
+{
+    log->AppendLog(failure.logPrefix, logReason);
+    showFailure(failure.headline, reason);
 }
 
 } // namespace reader

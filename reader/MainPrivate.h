@@ -141,7 +141,25 @@ struct Main::Private
     void Label15_Click();
     void Label17_Click();
     void openMakerPage(const QString &address);
-    void failedLink(const QString &logPrefix, const QString &headline, const QString &reason);
+    // A link that failed: the log gets logReason after its prefix, the user a box with the
+    // headline and the reason in Chinese.
+    struct LinkFailure
+    {
+        QString logPrefix;
+        QString headline;
+    };
+    void failedLink(const LinkFailure &failure, const QString &logReason, const QString &reason);
+    // A file of the program folder that a link starts, and what the log and the user call it.
+    struct ProgramFileLink
+    {
+        QString name;
+        QString (*start)(const QString &path);
+        QString logWhat;
+        QString what;
+        LinkFailure failure;
+    };
+    // A missing file or a failed start is logged and told.
+    void startProgramFile(const ProgramFileLink &link);
 
     // Speech controls.
     void showButtons(const SpeechControl::Buttons &buttons);

@@ -71,7 +71,8 @@ struct Form1::Private
     controls::XP_ProgressBar *ProgressBar1 = nullptr;
     controls::vxbutton *Update = nullptr;
     controls::vxbutton *vxbutton2 = nullptr;
-    bool downloading = false;
+    // A check or a download is running; the window's close ends it.
+    bool busy = false;
     bool closing = false;
     // Where the last press on the frame was: a double click below the title bar is one on the
     // window's own background.
@@ -85,13 +86,29 @@ struct Form1::Private
         return Inet1.URLDownloadToFile(url, destination, q, error);
     }
     bool downloadGroup(const DownloadGroup &group, QString *error);
+    void setBusy(bool running)
+    {
+        busy = running;
+        Update->setEnabled(!running);
+    }
 
-    // The status line, sized to its text; the reason behind it shows as its tooltip.
+    // The status line, sized to its text and ending before the window's edge; the reason behind
+    // it, or the whole line when it had to be shortened, shows as its tooltip.
     void setStatus(const QString &text, const QString &reason = {})
     {
-        Label1->setText(text);
+        const int room = vxForms1->width() - 2 * Label1->x();
+        const QFontMetrics metrics = Label1->fontMetrics();
+        const bool fits = metrics.horizontalAdvance(text) <= room;
+        Label1->setText(fits ? text : metrics.elidedText(text, Qt::ElideRight, room));
         Label1->adjustSize();
-        Label1->setToolTip(reason);
+        Label1->setToolTip(fits ? reason : text);
+    }
+    // "更新失败!" on the status line, and the whole reason in a box: a tooltip alone goes unseen.
+    void showFailure(const QString &reason)
+    {
+        setStatus(QStringLiteral("更新失败!") + Crlf, reason);
+        platform::messageBox({ q, QMessageBox::Warning, QStringLiteral("更新失败"),
+            QStringLiteral("无法更新朗读程序：") + reason, QMessageBox::Ok });
     }
 };
 
@@ -175,7 +192,11 @@ void Form1::Private::Update_Click()
         return;
     }
     QString error;
+    setBusy(true);
     const std::optional<QString> reply = Inet1.OpenURL(serverAddress(settings, CheckRequest), &error);
+    setBusy(false);
+    if (closing)
+        return;
     if (!reply) {
         setStatus(QStringLiteral("检查更新失败: ") + error);
         return;
@@ -194,7 +215,8 @@ void Form1::Private::Update_Click()
     const QString destination = installedReader();
     // The list separates its fields by commas, so a comma inside one would move the download.
     if (source.contains(QLatin1Char(',')) || destination.contains(QLatin1Char(','))) {
-        setStatus(QStringLiteral("更新失败!") + Crlf, QStringLiteral("a comma in ") + destination);
+        showFailure(
+            QStringLiteral("程序文件夹或服务器地址中有逗号：") + source + QLatin1Char(',') + destination);
         return;
     }
     q->ShowDownLoad(source + QLatin1Char(',') + destination, q);
@@ -202,8 +224,9 @@ void Form1::Private::Update_Click()
 
 bool Form1::Private::downloadGroup(const DownloadGroup &group, QString *error)
 {
+    // Without the maker's certificate no download could be trusted: none is started.
     if (settings.makerCertificate.isEmpty()) {
-        *error = settings.error;
+        *error = settings.certificateError;
         return false;
     }
     SignedReplacement replacement(group.destination, settings.makerCertificate);
@@ -218,8 +241,7 @@ QVariant Form1::ShowDownLoad(const QString &FileList, QWidget *)
     show();
     repaint();
     bool outcome = false;
-    d->downloading = true;
-    d->Update->setEnabled(false);
+    d->setBusy(true);
     for (const DownloadGroup &group : groups) {
         d->ProgressBar1->setValue(0);
         if (group.purgeCache)
@@ -228,11 +250,12 @@ QVariant Form1::ShowDownLoad(const QString &FileList, QWidget *)
         outcome = !d->closing && d->downloadGroup(group, &error);
         if (outcome)
             d->setStatus(QStringLiteral(" 更新下载完毕!"));
-        else
+        else if (d->closing)
             d->setStatus(QStringLiteral("更新失败!") + Crlf, error);
+        else
+            d->showFailure(error);
     }
-    d->downloading = false;
-    d->Update->setEnabled(true);
+    d->setBusy(false);
     return groups.isEmpty() ? QVariant() : QVariant(outcome);
 }
 
@@ -270,8 +293,8 @@ void Form1::OnStopBinding(const QString &) { }
 
 void Form1::closeEvent(QCloseEvent *event)
 {
-    // Closing ends a running download; the window goes once the download has returned.
-    if (d->downloading) {
+    // Closing ends a running check or download; the window goes once it has returned.
+    if (d->busy) {
         d->closing = true;
         d->Inet1.abort();
     }

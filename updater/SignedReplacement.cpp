@@ -2,6 +2,7 @@
 
 #include <CodeSignature.h>
 #include <FileReplacement.h>
+#include <ReadOnlyFile.h>
 #include <VersionNote.h>
 
 namespace updater {
@@ -39,22 +40,23 @@ QIODevice *SignedReplacement::content() const
 
 bool SignedReplacement::finish(QString *error)
 {
-    const QString download = d->file.temporaryPath();
-    const platform::SignatureCheck check = platform::verifyCodeSignature(download, d->makerCertificate);
+    // What was written, read through the file's own descriptor: the file checked is the file
+    // that commit puts in place.
+    const std::unique_ptr<platform::ReadOnlyFile> download = d->file.written();
+    const platform::SignatureCheck check = platform::verifyCodeSignature(*download, d->makerCertificate);
     if (!check.valid()) {
-        *error = QStringLiteral("signature refused: ") + check.detail;
+        *error = QStringLiteral("签名未通过检查: ") + check.detail;
         return false;
     }
     // Only the signed content tells the version: a replayed older build is refused.
-    const QString offered = platform::readVersionNote(download, check.contentLength);
+    const QString offered = platform::readVersionNote(*download, check.contentLength);
     const QString installed = platform::readVersionNote(d->destination);
     if (offered.isEmpty()) {
-        *error = QStringLiteral("the signed build carries no version");
+        *error = QStringLiteral("签名的程序没有版本号");
         return false;
     }
     if (platform::compareVersions(offered, installed) <= 0) {
-        *error = QStringLiteral("the signed build %1 is not newer than the installed %2")
-                     .arg(offered, installed);
+        *error = QStringLiteral("下载的版本 %1 不比已安装的版本 %2 新").arg(offered, installed);
         return false;
     }
     return d->file.commit(error);

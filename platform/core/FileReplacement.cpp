@@ -1,10 +1,13 @@
 #include "FileReplacement.h"
 
+#include "ReadOnlyFile.h"
+#include "SystemError.h"
+
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -15,9 +18,9 @@
 namespace platform {
 namespace {
 
-QString systemError(const char *what, int code = errno)
+QString systemError(const QString &what, int code = errno)
 {
-    return QString::fromLatin1(what) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(code));
+    return what + QStringLiteral(": ") + describeSystemError(code);
 }
 
 // A descriptor closed when the holder goes.
@@ -41,13 +44,6 @@ public:
             ::close(fd);
         fd = other;
     }
-    // Closes now, reporting the error a delayed write may give only here.
-    bool close()
-    {
-        const int result = ::close(fd);
-        fd = -1;
-        return result == 0;
-    }
 
 private:
     int fd = -1;
@@ -63,12 +59,12 @@ bool lockFolder(const QString &folder, Descriptor &descriptor, QString *error)
 {
     descriptor.reset(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!descriptor.valid()) {
-        *error = systemError("cannot open the folder");
+        *error = systemError(QStringLiteral("无法打开程序文件夹"));
         return false;
     }
     if (::flock(descriptor.get(), LOCK_EX | LOCK_NB) != 0) {
-        *error = errno == EWOULDBLOCK ? QStringLiteral("another update of this folder is running")
-                                      : systemError("cannot lock the folder");
+        *error = errno == EWOULDBLOCK ? QStringLiteral("另一个更新程序正在更新这个文件夹")
+                                      : systemError(QStringLiteral("无法锁定程序文件夹"));
         descriptor.reset();
         return false;
     }
@@ -90,6 +86,39 @@ void removeStale(int folder, const QByteArray &prefix)
     ::closedir(entries);
 }
 
+// The new file as a device that writes straight to its descriptor and says why a write failed
+// in the user's words.
+class DescriptorWriter : public QIODevice
+{
+public:
+    explicit DescriptorWriter(int fd)
+        : fd(fd)
+    {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 length) override
+    {
+        ssize_t written;
+        do
+            written = ::write(fd, data, size_t(length));
+        while (written < 0 && errno == EINTR);
+        if (written < 0)
+            setErrorString(describeSystemError(errno));
+        return written;
+    }
+
+private:
+    const int fd;
+};
+
+bool sameFile(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 } // namespace
 
 struct FileReplacement::Private
@@ -99,28 +128,59 @@ struct FileReplacement::Private
     QByteArray prefix;
     Descriptor lockedFolder;
     Descriptor temporary;
-    QByteArray temporaryName;
     std::unique_ptr<QIODevice> content;
-    bool committed = false;
 
-    bool createTemporary(QString *error)
+    // Gives the unnamed file a temporary name beside the destination (never over one that exists).
+    bool link(QByteArray *name, QString *error)
     {
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(temporary.get());
         const QByteArray base = prefix + QByteArray::number(QCoreApplication::applicationPid());
         for (int attempt = 0; attempt < 100; ++attempt) {
-            const QByteArray name = attempt == 0 ? base : base + '-' + QByteArray::number(attempt);
-            const int fd = ::openat(lockedFolder.get(), name.constData(),
-                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-            if (fd >= 0) {
-                temporary.reset(fd);
-                temporaryName = name;
+            *name = attempt == 0 ? base : base + '-' + QByteArray::number(attempt);
+            if (::linkat(AT_FDCWD, self.constData(), lockedFolder.get(), name->constData(), AT_SYMLINK_FOLLOW)
+                == 0)
                 return true;
-            }
             if (errno != EEXIST) {
-                *error = systemError("cannot create the temporary file");
+                *error = systemError(QStringLiteral("无法给新文件命名"));
                 return false;
             }
         }
-        *error = QStringLiteral("no free temporary file name");
+        *error = QStringLiteral("找不到可用的临时文件名");
+        return false;
+    }
+
+    // Puts the named new file in place of the destination and makes sure the destination is now
+    // this very file; otherwise undoes the swap.
+    bool install(const QByteArray &name, QString *error)
+    {
+        const int dir = lockedFolder.get();
+        struct stat info;
+        const bool replacing = ::fstatat(dir, destinationName.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+        if (::renameat2(dir, name.constData(), dir, destinationName.constData(),
+                replacing ? RENAME_EXCHANGE : RENAME_NOREPLACE)
+            != 0) {
+            *error = systemError(QStringLiteral("无法把新文件放到位"));
+            ::unlinkat(dir, name.constData(), 0);
+            return false;
+        }
+        struct stat mine;
+        struct stat placed;
+        if (::fstat(temporary.get(), &mine) == 0
+            && ::fstatat(dir, destinationName.constData(), &placed, AT_SYMLINK_NOFOLLOW) == 0
+            && sameFile(mine, placed)) {
+            // The old file, now under the temporary name.
+            if (replacing)
+                ::unlinkat(dir, name.constData(), 0);
+            return true;
+        }
+        // Another file took the temporary name before the exchange: the old file goes back.
+        if (replacing) {
+            ::renameat2(dir, name.constData(), dir, destinationName.constData(), RENAME_EXCHANGE);
+            ::unlinkat(dir, name.constData(), 0);
+        } else {
+            ::unlinkat(dir, destinationName.constData(), 0);
+        }
+        *error = QStringLiteral("检查过的新文件在安装前被另一个文件替换了");
         return false;
     }
 
@@ -142,27 +202,20 @@ FileReplacement::FileReplacement(const QString &destination)
     d->prefix = stalePrefix(info.fileName());
 }
 
-FileReplacement::~FileReplacement()
-{
-    d->content.reset();
-    if (!d->committed && !d->temporaryName.isEmpty())
-        ::unlinkat(d->lockedFolder.get(), d->temporaryName.constData(), 0);
-}
+// The new file has no name until commit, so closing it is all it takes to remove it.
+FileReplacement::~FileReplacement() = default;
 
 bool FileReplacement::open(QString *error)
 {
     if (!lockFolder(d->folder, d->lockedFolder, error))
         return false;
     removeStale(d->lockedFolder.get(), d->prefix);
-    if (!d->createTemporary(error))
-        return false;
-    // Unbuffered, so that a failing write reports the system's reason at once.
-    auto content = std::make_unique<QFile>();
-    if (!content->open(d->temporary.get(), QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        *error = content->errorString();
+    d->temporary.reset(::openat(d->lockedFolder.get(), ".", O_RDWR | O_TMPFILE | O_CLOEXEC, 0600));
+    if (!d->temporary.valid()) {
+        *error = systemError(QStringLiteral("无法创建临时文件"));
         return false;
     }
-    d->content = std::move(content);
+    d->content = std::make_unique<DescriptorWriter>(d->temporary.get());
     return true;
 }
 
@@ -171,36 +224,34 @@ QIODevice *FileReplacement::content() const
     return d->content.get();
 }
 
-QString FileReplacement::temporaryPath() const
+std::unique_ptr<ReadOnlyFile> FileReplacement::written() const
 {
-    return QDir(d->folder).filePath(QFile::decodeName(d->temporaryName));
+    return std::make_unique<ReadOnlyFile>(::fcntl(d->temporary.get(), F_DUPFD_CLOEXEC, 0));
 }
 
 bool FileReplacement::commit(QString *error)
 {
     d->content.reset();
     if (::fsync(d->temporary.get()) != 0) {
-        *error = systemError("cannot write the new file to disk");
+        *error = systemError(QStringLiteral("无法把新文件写入磁盘"));
         return false;
     }
-    if (::fchmod(d->temporary.get(), d->destinationMode()) != 0) {
-        *error = systemError("cannot set the new file's permissions");
+    // Not writable while it has a name others can see; the destination's permissions once in place.
+    const mode_t mode = d->destinationMode();
+    if (::fchmod(d->temporary.get(), mode & ~mode_t(0222)) != 0) {
+        *error = systemError(QStringLiteral("无法设置新文件的权限"));
         return false;
     }
-    if (!d->temporary.close()) {
-        *error = systemError("cannot close the new file");
+    QByteArray name;
+    if (!d->link(&name, error) || !d->install(name, error))
+        return false;
+    if (::fchmod(d->temporary.get(), mode) != 0) {
+        *error = systemError(QStringLiteral("无法设置新文件的权限"));
         return false;
     }
-    if (::renameat(d->lockedFolder.get(), d->temporaryName.constData(), d->lockedFolder.get(),
-            d->destinationName.constData())
-        != 0) {
-        *error = systemError("cannot put the new file in place");
-        return false;
-    }
-    d->committed = true;
     // The rename itself must reach the disk, or a power cut could bring the old file back.
     if (::fsync(d->lockedFolder.get()) != 0) {
-        *error = systemError("cannot write the folder to disk");
+        *error = systemError(QStringLiteral("无法把程序文件夹写入磁盘"));
         return false;
     }
     return true;

@@ -7,12 +7,16 @@ class QIODevice;
 
 namespace platform {
 
+class ReadOnlyFile;
+
 // Puts a new version of a file in place so that the destination is always either the whole
-// old file or the whole new one. The new content goes to a temporary file beside the
-// destination, newly created (never through a name or link that already exists), and replaces
-// the destination by rename(2) once it is complete and on disk. While open, the replacement
-// holds a lock on the destination's folder: a second replacement there fails instead of
-// waiting. Temporary files are named "." + the destination's name + ".new-" + a suffix.
+// old file or the whole new one. The new content goes to an unnamed file in the destination's
+// folder, so nothing can take its place or write into it by name while it is written and
+// checked. At the end it gets a temporary name, is exchanged with the destination atomically,
+// and the destination is checked to be that very file (device and inode): when another file
+// took the temporary name meanwhile, the exchange is undone and the commit fails. While open,
+// the replacement holds a lock on the destination's folder: a second replacement there fails
+// instead of waiting. Temporary names are "." + the destination's name + ".new-" + a suffix.
 class FileReplacement
 {
 public:
@@ -22,13 +26,14 @@ public:
     FileReplacement(const FileReplacement &) = delete;
     FileReplacement &operator=(const FileReplacement &) = delete;
 
-    // Takes the lock, removes temporary files a killed replacement left, creates the new one.
+    // Takes the lock, removes temporary files a killed replacement left, creates the new file.
     bool open(QString *error);
-    // The temporary file, open for writing.
+    // The new file, open for writing.
     QIODevice *content() const;
-    QString temporaryPath() const;
-    // Writes the temporary file to disk, gives it the destination's permissions (0755 for a
-    // new file), renames it over the destination and writes the folder entry to disk.
+    // The new file as written, for reading (through its own descriptor, not by name).
+    std::unique_ptr<ReadOnlyFile> written() const;
+    // Writes the new file to disk, puts it in place of the destination (see above), gives it
+    // the destination's permissions (0755 for a new file) and writes the folder to disk.
     bool commit(QString *error);
 
     // What open does first, for a program that starts: leftovers of a killed replacement are

@@ -1,9 +1,10 @@
 #include "MoveFile.h"
 
+#include "SystemError.h"
+
 #include <QFile>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -25,7 +26,7 @@ QString moveFile(const QString &from, const QString &to, bool replace)
                 ::unlink(source.constData());
         }
     }
-    return result == 0 ? QString() : QString::fromLocal8Bit(std::strerror(errno));
+    return result == 0 ? QString() : describeSystemError(errno);
 }
 
 } // namespace platform

@@ -14,6 +14,11 @@ ReadOnlyFile::ReadOnlyFile(const QString &path)
 {
 }
 
+ReadOnlyFile::ReadOnlyFile(int descriptor)
+    : fd(descriptor)
+{
+}
+
 ReadOnlyFile::~ReadOnlyFile()
 {
     if (fd >= 0)

@@ -19,6 +19,8 @@ class ReadOnlyFile
 {
 public:
     explicit ReadOnlyFile(const QString &path);
+    // Takes over a descriptor open for reading (closed when the object goes).
+    explicit ReadOnlyFile(int descriptor);
     ~ReadOnlyFile();
     ReadOnlyFile(const ReadOnlyFile &) = delete;
     ReadOnlyFile &operator=(const ReadOnlyFile &) = delete;

@@ -1,6 +1,7 @@
 #include "VersionNote.h"
 
-#include <QFile>
+#include "ReadOnlyFile.h"
+
 #include <QStringList>
 #include <algorithm>
 
@@ -21,20 +22,31 @@ bool isVersion(QByteArrayView text)
 
 QString readVersionNote(const QString &path, qint64 length)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const qint64 size = length < 0 ? file.size() : std::min(length, file.size());
-    const uchar *mapped = size > 0 ? file.map(0, size) : nullptr;
-    if (!mapped)
-        return {};
-    const QByteArrayView bytes(mapped, size);
-    // The first prefix followed by a well-formed version and its NUL is the note.
-    for (qsizetype at = bytes.indexOf(Prefix); at >= 0; at = bytes.indexOf(Prefix, at + 1)) {
-        const QByteArrayView rest = bytes.sliced(at + Prefix.size());
-        const qsizetype end = rest.first(std::min(rest.size(), LongestVersion + 1)).indexOf('\0');
-        if (end > 0 && isVersion(rest.first(end)))
-            return QString::fromLatin1(rest.first(end));
+    return readVersionNote(ReadOnlyFile(path), length);
+}
+
+QString readVersionNote(const ReadOnlyFile &file, qint64 length)
+{
+    const qint64 size = length < 0 ? file.size() : std::min<qint64>(length, file.size());
+    // Read in windows that overlap by a whole note, so a note across a window's end is found.
+    constexpr qint64 Window = 1 << 20;
+    constexpr qint64 Overlap = Prefix.size() + LongestVersion + 1;
+    QByteArray buffer;
+    for (qint64 start = 0; start < size; start += Window) {
+        const qint64 count = std::min(Window + Overlap, size - start);
+        buffer.resize(qsizetype(count));
+        if (!file.readAt(start, buffer.data(), count))
+            return {};
+        const QByteArrayView bytes(buffer);
+        const qsizetype lastStart = start + Window < size ? qsizetype(Window) : bytes.size();
+        // The first prefix followed by a well-formed version and its NUL is the note.
+        for (qsizetype at = bytes.indexOf(Prefix); at >= 0 && at < lastStart;
+             at = bytes.indexOf(Prefix, at + 1)) {
+            const QByteArrayView rest = bytes.sliced(at + Prefix.size());
+            const qsizetype end = rest.first(std::min(rest.size(), LongestVersion + 1)).indexOf('\0');
+            if (end > 0 && isVersion(rest.first(end)))
+                return QString::fromLatin1(rest.first(end));
+        }
     }
     return {};
 }

@@ -11,9 +11,13 @@
 
 namespace platform {
 
+class ReadOnlyFile;
+
 // The version in a program file's note, looked for in its first length bytes (all of it
-// for -1); empty when the file has none or cannot be read.
+// for -1); empty when the file has none or cannot be read. The file is read, never mapped: a
+// file another program truncates meanwhile gives no note rather than a crash.
 QString readVersionNote(const QString &path, qint64 length = -1);
+QString readVersionNote(const ReadOnlyFile &file, qint64 length = -1);
 
 // Dotted versions compared part by part as numbers ("2.10" is newer than "2.9", "2.1" equals
 // "2.1.0"): negative when a is older than b, 0 when equal, positive when newer.

@@ -9,6 +9,7 @@
 #include <QNetworkDiskCache>
 #include <QStandardPaths>
 #include <QUrl>
+#include <algorithm>
 
 namespace platform {
 namespace {
@@ -60,7 +61,9 @@ Internet::~Internet() = default;
 
 std::optional<QString> Internet::OpenURL(const QString &url, QString *error)
 {
-    Transfer transfer(d->manager, QUrl(url), d->settings, nullptr);
+    NetworkSettings text = d->settings;
+    text.maxBytes = std::min(text.maxBytes, text.maxTextBytes);
+    Transfer transfer(d->manager, QUrl(url), text, nullptr);
     if (!d->run(transfer, {})) {
         *error = transfer.error();
         return std::nullopt;
@@ -96,7 +99,7 @@ void Internet::DeleteUrlCacheEntry(const QString &url)
 void Internet::abort()
 {
     if (d->running)
-        d->running->fail(QStringLiteral("cancelled"));
+        d->running->fail(QStringLiteral("已取消"));
 }
 
 } // namespace platform

@@ -14,8 +14,8 @@ class IBindStatusCallback;
 
 // The Internet transfer service over HTTP and HTTPS: a text fetch, a download to a file with
 // progress, and the URL cache they share (in the user's cache folder). Both transfers block
-// the calling thread until they end; the window keeps painting meanwhile, and user input
-// waits for the callback's OnProgress to process it.
+// the calling thread until they end; the window keeps painting and taking input meanwhile, so
+// a close can end them at once (see abort).
 class Internet
 {
 public:
@@ -25,7 +25,8 @@ public:
     Internet &operator=(const Internet &) = delete;
 
     // The body of a GET, decoded by the reply's charset, else by the ANSI code page (GBK).
-    // Empty with a reason when the request fails or the server answers with an error status.
+    // Empty with a reason when the request fails, the server answers with an error status or
+    // the body is larger than the settings' maxTextBytes.
     std::optional<QString> OpenURL(const QString &url, QString *error);
     // Writes the body of a GET to target, reporting progress on this thread. True when the
     // whole body arrived and was written.

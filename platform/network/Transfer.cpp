@@ -6,6 +6,8 @@
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <WriteAll.h>
+#include <algorithm>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -13,10 +15,36 @@ namespace {
 // Progress is drawn at most this often; the screen shows no more anyway.
 constexpr qint64 ReportEveryMs = 10;
 constexpr qint64 ChunkBytes = 1 << 20;
+constexpr qint64 ReadAheadBytes = 4 * ChunkBytes;
 
 QString seconds(std::chrono::milliseconds duration)
 {
     return QString::number(duration.count() / 1000.0);
+}
+
+// A failed request said for the user; the rarer errors keep Qt's words behind a Chinese headline.
+QString describeNetworkError(QNetworkReply::NetworkError error, const QString &qtWords)
+{
+    using E = QNetworkReply;
+    static const std::pair<QNetworkReply::NetworkError, const char *> Described[] = {
+        { E::ConnectionRefusedError, "服务器拒绝了连接" },
+        { E::RemoteHostClosedError, "服务器提前关闭了连接" },
+        { E::HostNotFoundError, "找不到服务器" },
+        { E::TimeoutError, "连接超时" },
+        { E::OperationCanceledError, "连接已中断" },
+        { E::SslHandshakeFailedError, "无法建立安全连接（证书不被信任）" },
+        { E::NetworkSessionFailedError, "网络不可用" },
+        { E::TemporaryNetworkFailureError, "网络暂时不可用" },
+        { E::ProxyConnectionRefusedError, "代理服务器拒绝了连接" },
+        { E::ProxyNotFoundError, "找不到代理服务器" },
+        { E::TooManyRedirectsError, "服务器转向的次数太多" },
+        { E::InsecureRedirectError, "服务器转向了不安全的地址" },
+        { E::ProtocolUnknownError, "不支持这种地址" },
+    };
+    for (const auto &[code, text] : Described)
+        if (code == error)
+            return QString::fromUtf8(text);
+    return QStringLiteral("网络错误: ") + qtWords;
 }
 
 bool isSuccess(int status)
@@ -43,11 +71,14 @@ Transfer::Transfer(
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(settings.maxRedirects);
     reply.reset(manager.get(request));
+    // Qt reads ahead without bound unless told: a body past the cap would sit in its buffer
+    // before takeData could refuse it.
+    reply->setReadBufferSize(std::min(settings.maxBytes + 1, ReadAheadBytes));
     connect(reply.get(), &QNetworkReply::readyRead, this, &Transfer::takeData);
     connect(reply.get(), &QNetworkReply::metaDataChanged, this, [this] {
         const qint64 length = contentLength(*reply);
         if (isSuccess(status()) && length > this->settings.maxBytes)
-            fail(QStringLiteral("the body of %1 bytes is larger than the limit of %2")
+            fail(QStringLiteral("服务器要发送 %1 字节，超过了 %2 字节的上限")
                      .arg(length)
                      .arg(this->settings.maxBytes));
         else if (isSuccess(status()))
@@ -56,13 +87,13 @@ Transfer::Transfer(
     connect(reply.get(), &QNetworkReply::finished, this, &Transfer::finish);
 
     deadline.setSingleShot(true);
-    connect(&deadline, &QTimer::timeout, this, [this] {
-        fail(QStringLiteral("no complete reply within %1 s").arg(seconds(this->settings.deadline)));
-    });
+    connect(&deadline, &QTimer::timeout, this,
+        [this] { fail(QStringLiteral("%1 秒内没有收到完整的回答").arg(seconds(this->settings.deadline))); });
     deadline.start(settings.deadline);
     stall.setSingleShot(true);
-    connect(&stall, &QTimer::timeout, this,
-        [this] { fail(QStringLiteral("no data for %1 s").arg(seconds(this->settings.stallTimeout))); });
+    connect(&stall, &QTimer::timeout, this, [this] {
+        fail(QStringLiteral("服务器 %1 秒没有发送数据").arg(seconds(this->settings.stallTimeout)));
+    });
     stall.start(settings.stallTimeout);
     // Its time-out only ends the wait for events in run.
     reportDue.setSingleShot(true);
@@ -83,7 +114,8 @@ bool Transfer::run(const Progress &progress)
     sinceReport.start();
     qint64 reported = -1;
     while (!done) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+        // User input too: the window's close must be able to end a transfer at any time.
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (!progress || done || receivedBytes == reported)
             continue;
         const qint64 wait = ReportEveryMs - sinceReport.elapsed();
@@ -134,14 +166,14 @@ void Transfer::takeData()
             break;
         receivedBytes += count;
         if (receivedBytes > settings.maxBytes) {
-            fail(QStringLiteral("the body is larger than the limit of %1 bytes").arg(settings.maxBytes));
+            fail(QStringLiteral("服务器发送的数据超过了 %1 字节的上限").arg(settings.maxBytes));
             return;
         }
         if (!sink) {
             kept.append(chunk.constData(), count);
         } else if (const QString failure = writeAll(*sink, QByteArrayView(chunk.constData(), count));
                    !failure.isEmpty()) {
-            fail(QStringLiteral("cannot write the download: ") + failure);
+            fail(QStringLiteral("无法写入下载的文件: ") + failure);
             return;
         }
     }
@@ -158,14 +190,15 @@ void Transfer::finish()
         // A redirect on the way may have announced a length of its own; the reply that ended counts.
         if (isSuccess(status()))
             totalBytes = contentLength(*reply);
+        // An error status says more than the error Qt makes of it.
         const int code = status();
-        if (reply->error() != QNetworkReply::NoError)
-            failure = reply->errorString();
+        const bool answered = code != 0;
+        if (reply->error() != QNetworkReply::NoError && (!answered || isSuccess(code)))
+            failure = describeNetworkError(reply->error(), reply->errorString());
         else if (!isSuccess(code))
-            failure = QStringLiteral("HTTP status %1").arg(code);
+            failure = QStringLiteral("服务器回答 HTTP 状态 %1").arg(code);
         else if (totalBytes > 0 && receivedBytes != totalBytes)
-            failure
-                = QStringLiteral("the body ended after %1 of %2 bytes").arg(receivedBytes).arg(totalBytes);
+            failure = QStringLiteral("服务器只发送了 %2 字节中的 %1 字节").arg(receivedBytes).arg(totalBytes);
     }
     done = true;
 }

@@ -26,7 +26,7 @@ public:
         QNetworkAccessManager &manager, const QUrl &url, const NetworkSettings &settings, QIODevice *sink);
     ~Transfer() override;
 
-    // Processes events (user input excepted) until the reply ends, calling progress between
+    // Processes events until the reply ends, calling progress between
     // batches of events, at most every few milliseconds. True when the whole body arrived.
     bool run(const Progress &progress);
     // Ends the transfer as failed, with this reason unless it failed already.

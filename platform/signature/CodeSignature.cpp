@@ -3,7 +3,7 @@
 #include "SignatureTrailer.h"
 
 #include <QFile>
-#include <QStringList>
+#include <ReadOnlyFile.h>
 #include <WriteAll.h>
 #include <climits>
 #include <memory>
@@ -40,19 +40,34 @@ Owned<BIO> memoryBio(const QByteArray &bytes)
     return memoryBio(bytes.constData(), bytes.size());
 }
 
-// Drains OpenSSL's error queue into one line; notFound tells whether the signer was missing.
-QString takeErrors(bool *signerNotFound = nullptr)
+// Why CMS_verify refused, from OpenSSL's error queue (which it empties), said for the user.
+SignatureStatus takeVerifyFailure(QString *why)
 {
-    QStringList parts;
+    SignatureStatus status = SignatureStatus::BadSignature;
+    *why = QStringLiteral("签名与文件内容不符");
     while (const unsigned long code = ERR_get_error()) {
-        if (signerNotFound && ERR_GET_LIB(code) == ERR_LIB_CMS
-            && ERR_GET_REASON(code) == CMS_R_SIGNER_CERTIFICATE_NOT_FOUND)
-            *signerNotFound = true;
+        if (ERR_GET_LIB(code) != ERR_LIB_CMS)
+            continue;
+        if (ERR_GET_REASON(code) == CMS_R_SIGNER_CERTIFICATE_NOT_FOUND) {
+            status = SignatureStatus::WrongSigner;
+            *why = QStringLiteral("文件不是用发行者的证书签名的");
+        } else if (ERR_GET_REASON(code) == CMS_R_CERTIFICATE_VERIFY_ERROR) {
+            *why = QStringLiteral("签名者的证书未通过验证");
+        }
+    }
+    return status;
+}
+
+// OpenSSL's error queue as one line, for the maker's tool.
+QString takeErrors()
+{
+    QString line;
+    while (const unsigned long code = ERR_get_error()) {
         char text[256];
         ERR_error_string_n(code, text, sizeof text);
-        parts << QString::fromLatin1(text);
+        line += (line.isEmpty() ? QString() : QStringLiteral("; ")) + QString::fromLatin1(text);
     }
-    return parts.join(QLatin1String("; "));
+    return line;
 }
 
 Owned<X509> readCertificate(const QByteArray &pem)
@@ -77,65 +92,134 @@ SignatureCheck refused(SignatureStatus status, const QString &detail)
     return { status, detail, 0 };
 }
 
-// Trusts the pinned certificate alone, as a trust anchor even when a CA issued it. The
-// purpose is checked by allowsCodeSigning, not by the S/MIME rules CMS would apply.
+// Trusts the pinned certificate alone, as a trust anchor even when a CA issued it, whatever
+// its dates say. The purpose is checked by allowsCodeSigning, not by the S/MIME rules CMS
+// would apply.
 Owned<X509_STORE> storeTrusting(X509 *pinned)
 {
     Owned<X509_STORE> store(X509_STORE_new());
     if (!store || X509_STORE_add_cert(store.get(), pinned) != 1
-        || X509_STORE_set_flags(store.get(), X509_V_FLAG_PARTIAL_CHAIN) != 1
+        || X509_STORE_set_flags(store.get(), X509_V_FLAG_PARTIAL_CHAIN | X509_V_FLAG_NO_CHECK_TIME) != 1
         || X509_STORE_set_purpose(store.get(), X509_PURPOSE_ANY) != 1)
         return nullptr;
     return store;
 }
 
-SignatureCheck verifyMapped(const uchar *file, qint64 size, const QByteArray &pem)
+// A BIO that reads bytes [0, length) of a file through its descriptor, for CMS_verify to
+// digest the content without holding it in memory.
+struct FileRange
 {
+    const ReadOnlyFile *file;
+    qint64 length;
+    qint64 offset = 0;
+    bool failed = false;
+};
+
+int readRange(BIO *bio, char *buffer, size_t wanted, size_t *got)
+{
+    auto *range = static_cast<FileRange *>(BIO_get_data(bio));
+    const qint64 count = std::min<qint64>(qint64(wanted), range->length - range->offset);
+    *got = 0;
+    if (count <= 0)
+        return 0;
+    if (!range->file->readAt(range->offset, buffer, count)) {
+        range->failed = true;
+        return 0;
+    }
+    range->offset += count;
+    *got = size_t(count);
+    return 1;
+}
+
+long controlRange(BIO *bio, int command, long, void *)
+{
+    const auto *range = static_cast<const FileRange *>(BIO_get_data(bio));
+    switch (command) {
+    case BIO_CTRL_EOF:
+        return range->offset >= range->length;
+    case BIO_CTRL_FLUSH:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+Owned<BIO> rangeBio(FileRange *range)
+{
+    static BIO_METHOD *const method = [] {
+        BIO_METHOD *made = BIO_meth_new(BIO_get_new_index() | BIO_TYPE_SOURCE_SINK, "file range");
+        BIO_meth_set_read_ex(made, readRange);
+        BIO_meth_set_ctrl(made, controlRange);
+        return made;
+    }();
+    Owned<BIO> bio(BIO_new(method));
+    if (bio) {
+        BIO_set_data(bio.get(), range);
+        BIO_set_init(bio.get(), 1);
+    }
+    return bio;
+}
+
+SignatureCheck verifyFile(const ReadOnlyFile &file, const QByteArray &pem)
+{
+    const qint64 size = file.size();
+    if (size < 0)
+        return refused(SignatureStatus::Unreadable, QStringLiteral("无法读取下载的文件"));
+    QByteArray last(SignatureTrailer::Size, Qt::Uninitialized);
+    if (size < SignatureTrailer::Size)
+        return refused(SignatureStatus::Unsigned, QStringLiteral("文件没有签名"));
+    if (!file.readAt(size - SignatureTrailer::Size, last.data(), last.size()))
+        return refused(SignatureStatus::Unreadable, QStringLiteral("无法读取下载的文件"));
     SignedLayout layout;
-    const QByteArrayView last(file + size - SignatureTrailer::Size, SignatureTrailer::Size);
     switch (readTrailer(last, size, &layout)) {
     case TrailerStatus::Absent:
-        return refused(SignatureStatus::Unsigned, QStringLiteral("no signature"));
+        return refused(SignatureStatus::Unsigned, QStringLiteral("文件没有签名"));
     case TrailerStatus::Damaged:
-        return refused(SignatureStatus::Damaged, QStringLiteral("the signature trailer is damaged"));
+        return refused(SignatureStatus::Damaged, QStringLiteral("文件的签名已损坏"));
     case TrailerStatus::Present:
         break;
     }
-    if (layout.contentLength > INT_MAX)
-        return refused(SignatureStatus::Unreadable, QStringLiteral("the file is larger than 2 GiB"));
 
     const auto pinned = readCertificate(pem);
     if (!pinned)
-        return refused(
-            SignatureStatus::BadCertificate, QStringLiteral("the maker's certificate is unreadable"));
+        return refused(SignatureStatus::BadCertificate, QStringLiteral("无法读取发行者的证书"));
     if (!allowsCodeSigning(pinned.get()))
-        return refused(SignatureStatus::BadCertificate,
-            QStringLiteral("the maker's certificate is not for code signing"));
+        return refused(SignatureStatus::BadCertificate, QStringLiteral("发行者的证书不能用于代码签名"));
 
-    const auto signatureBio = memoryBio(file + layout.contentLength, layout.signatureLength);
+    QByteArray signature(qsizetype(layout.signatureLength), Qt::Uninitialized);
+    if (!file.readAt(layout.contentLength, signature.data(), signature.size()))
+        return refused(SignatureStatus::Unreadable, QStringLiteral("无法读取下载的文件"));
+    const auto signatureBio = memoryBio(signature);
     const Owned<CMS_ContentInfo> cms(d2i_CMS_bio(signatureBio.get(), nullptr));
     if (!cms || BIO_ctrl_pending(signatureBio.get()) != 0
-        || OBJ_obj2nid(CMS_get0_type(cms.get())) != NID_pkcs7_signed || CMS_is_detached(cms.get()) != 1)
-        return refused(SignatureStatus::Damaged, QStringLiteral("no detached CMS signature ") + takeErrors());
+        || OBJ_obj2nid(CMS_get0_type(cms.get())) != NID_pkcs7_signed || CMS_is_detached(cms.get()) != 1) {
+        ERR_clear_error();
+        return refused(SignatureStatus::Damaged, QStringLiteral("文件的签名已损坏"));
+    }
 
     const auto store = storeTrusting(pinned.get());
     const Owned<STACK_OF(X509)> candidates(sk_X509_new_null());
-    if (!store || !candidates || !sk_X509_push(candidates.get(), pinned.get()))
-        return refused(SignatureStatus::Unreadable, takeErrors());
-    const auto content = memoryBio(file, layout.contentLength);
+    FileRange range { &file, layout.contentLength };
+    const auto content = rangeBio(&range);
+    if (!store || !candidates || !content || !sk_X509_push(candidates.get(), pinned.get())) {
+        ERR_clear_error();
+        return refused(SignatureStatus::Unreadable, QStringLiteral("内存不足，无法检查签名"));
+    }
     // CMS_NOINTERN: the signer is looked for among our candidates only, never inside the signature.
     if (CMS_verify(
             cms.get(), candidates.get(), store.get(), content.get(), nullptr, CMS_BINARY | CMS_NOINTERN)
         != 1) {
-        bool signerNotFound = false;
-        const QString errors = takeErrors(&signerNotFound);
-        return refused(signerNotFound ? SignatureStatus::WrongSigner : SignatureStatus::BadSignature, errors);
+        QString why;
+        const SignatureStatus status = takeVerifyFailure(&why);
+        // A read that failed half-way is no bad signature.
+        if (range.failed)
+            return refused(SignatureStatus::Unreadable, QStringLiteral("无法读取下载的文件"));
+        return refused(status, why);
     }
     const Owned<STACK_OF(X509)> signers(CMS_get0_signers(cms.get()));
     if (!signers || sk_X509_num(signers.get()) != 1
         || X509_cmp(sk_X509_value(signers.get(), 0), pinned.get()) != 0)
-        return refused(
-            SignatureStatus::WrongSigner, QStringLiteral("not signed by the maker's certificate alone"));
+        return refused(SignatureStatus::WrongSigner, QStringLiteral("文件不是用发行者的证书签名的"));
     return { SignatureStatus::Valid, QString(), layout.contentLength };
 }
 
@@ -143,17 +227,40 @@ SignatureCheck verifyMapped(const uchar *file, qint64 size, const QByteArray &pe
 
 SignatureCheck verifyCodeSignature(const QString &path, const QByteArray &makerCertificatePem)
 {
+    const ReadOnlyFile file(path);
+    if (!file.isOpen())
+        return refused(SignatureStatus::Unreadable, file.errorString());
+    return verifyCodeSignature(file, makerCertificatePem);
+}
+
+SignatureCheck verifyCodeSignature(const ReadOnlyFile &file, const QByteArray &makerCertificatePem)
+{
     ERR_clear_error();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return refused(SignatureStatus::Unreadable, file.errorString());
-    const qint64 size = file.size();
-    if (size < SignatureTrailer::Size)
-        return refused(SignatureStatus::Unsigned, QStringLiteral("no signature"));
-    const uchar *mapped = file.map(0, size);
-    if (!mapped)
-        return refused(SignatureStatus::Unreadable, file.errorString());
-    return verifyMapped(mapped, size, makerCertificatePem);
+    return verifyFile(file, makerCertificatePem);
+}
+
+QString certificateDateProblem(const QByteArray &certificatePem)
+{
+    const auto certificate = readCertificate(certificatePem);
+    if (!certificate)
+        return {};
+    // The day a certificate time names, as the maker reads it.
+    const auto day = [](const ASN1_TIME *time) {
+        struct tm parts = {};
+        if (ASN1_TIME_to_tm(time, &parts) != 1)
+            return QStringLiteral("an unreadable date");
+        return QStringLiteral("%1-%2-%3")
+            .arg(parts.tm_year + 1900)
+            .arg(parts.tm_mon + 1, 2, 10, QLatin1Char('0'))
+            .arg(parts.tm_mday, 2, 10, QLatin1Char('0'));
+    };
+    const ASN1_TIME *notBefore = X509_get0_notBefore(certificate.get());
+    const ASN1_TIME *notAfter = X509_get0_notAfter(certificate.get());
+    if (X509_cmp_current_time(notAfter) < 0)
+        return QStringLiteral("expired on ") + day(notAfter);
+    if (X509_cmp_current_time(notBefore) > 0)
+        return QStringLiteral("not valid before ") + day(notBefore);
+    return {};
 }
 
 bool signFile(const QString &path, const QByteArray &certificatePem, const QByteArray &keyPem, QString *error)

@@ -5,6 +5,8 @@
 
 namespace platform {
 
+class ReadOnlyFile;
+
 enum class SignatureStatus {
     Valid,
     // No trailer: the file carries no signature.
@@ -35,7 +37,16 @@ struct SignatureCheck
 // Checks the signature appended to a file against the maker's certificate (PEM) and nothing
 // else: certificates inside the signature are ignored, the signer must be that certificate,
 // and the certificate must allow code signing.
+// The certificate's dates are not checked: the pinned certificate is the trust itself, and a
+// clock or a certificate past its end must not stop the updates that would replace it.
 SignatureCheck verifyCodeSignature(const QString &path, const QByteArray &makerCertificatePem);
+// The same for a file open for reading; it is read through its descriptor, never mapped, so
+// the bytes checked are the bytes of that file even when its name is taken meanwhile.
+SignatureCheck verifyCodeSignature(const ReadOnlyFile &file, const QByteArray &makerCertificatePem);
+
+// Whether the certificate's dates hold now: empty when they do, else what is wrong ("expired on
+// 2024-05-01", "not valid before 2031-01-01"), for the maker who signs with it.
+QString certificateDateProblem(const QByteArray &certificatePem);
 
 // Appends a detached CMS signature made with the certificate and its key (PEM), and the
 // trailer. Refuses a file that is signed already. On failure the file is left as it was.

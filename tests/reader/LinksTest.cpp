@@ -226,10 +226,11 @@ TEST_F(ProgramFolderLinks, MissingUpdaterOrScriptIsToldAndLogged)
     const ChildReports reports = clickLinks({ QStringLiteral("Label17"), QStringLiteral("Label14") });
     const QStringList boxes = reports.values("BOX");
     ASSERT_EQ(boxes.size(), 2);
-    EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("提示|无法运行引擎安装脚本。\n")))
-        << boxes[0].toStdString();
-    EXPECT_TRUE(boxes[0].contains(path("Run.bat")));
-    EXPECT_TRUE(boxes[1].startsWith(QStringLiteral("提示|无法检查更新。\n"))) << boxes[1].toStdString();
+    // The user reads Chinese only; the log keeps the system's words.
+    EXPECT_EQ(boxes[0],
+        QStringLiteral("提示|无法运行引擎安装脚本。\n找不到引擎安装脚本“%1”。").arg(path("Run.bat")));
+    EXPECT_EQ(
+        boxes[1], QStringLiteral("提示|无法检查更新。\n系统无法启动更新程序“%1”。").arg(path("Update")));
     const QString log = reports.value("LOG");
     EXPECT_TRUE(
         log.contains(QStringLiteral("Engine installation Error: There is no engine installation script")));

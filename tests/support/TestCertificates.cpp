@@ -4,6 +4,11 @@
 #include <QFile>
 #include <QProcess>
 #include <SignatureTrailer.h>
+#include <functional>
+#include <memory>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509v3.h>
 
 namespace {
 
@@ -97,6 +102,44 @@ KeyPair TestCertificates::issue(const QString &name, const QString &subject, con
         QStringLiteral("-CA"), issuer->certificate, QStringLiteral("-CAkey"), issuer->key,
         QStringLiteral("-set_serial"), serial, QStringLiteral("-days"), QStringLiteral("2"),
         QStringLiteral("-extfile"), extensionFile, QStringLiteral("-out"), made.certificate });
+    return made;
+}
+
+KeyPair TestCertificates::dated(const QString &name, long notBefore, long notAfter) const
+{
+    const KeyPair made { path(name + QStringLiteral(".pem")), path(name + QStringLiteral(".key")) };
+    const std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(EVP_EC_gen("P-256"), EVP_PKEY_free);
+    const std::unique_ptr<X509, decltype(&X509_free)> certificate(X509_new(), X509_free);
+    if (!key || !certificate)
+        return made;
+    X509 *x = certificate.get();
+    X509_set_version(x, X509_VERSION_3);
+    ASN1_INTEGER_set(X509_get_serialNumber(x), 4242);
+    X509_gmtime_adj(X509_getm_notBefore(x), notBefore);
+    X509_gmtime_adj(X509_getm_notAfter(x), notAfter);
+    X509_NAME *subject = X509_get_subject_name(x);
+    X509_NAME_add_entry_by_txt(
+        subject, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char *>(qPrintable(name)), -1, -1, 0);
+    X509_set_issuer_name(x, subject);
+    X509_set_pubkey(x, key.get());
+    X509V3_CTX context;
+    X509V3_set_ctx(&context, x, x, nullptr, nullptr, 0);
+    for (const auto &[nid, value] : { std::pair { NID_basic_constraints, "CA:FALSE" },
+             std::pair { NID_key_usage, "critical,digitalSignature" },
+             std::pair { NID_ext_key_usage, "codeSigning" } }) {
+        X509_EXTENSION *extension = X509V3_EXT_conf_nid(nullptr, &context, nid, value);
+        X509_add_ext(x, extension, -1);
+        X509_EXTENSION_free(extension);
+    }
+    X509_sign(x, key.get(), EVP_sha256());
+    const auto write = [](const QString &file, const std::function<int(BIO *)> &writer) {
+        const std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_file(qPrintable(file), "w"), BIO_free);
+        return bio && writer(bio.get()) == 1;
+    };
+    write(made.certificate, [x](BIO *bio) { return PEM_write_bio_X509(bio, x); });
+    write(made.key, [&key](BIO *bio) {
+        return PEM_write_bio_PrivateKey(bio, key.get(), nullptr, nullptr, 0, nullptr, nullptr);
+    });
     return made;
 }
 

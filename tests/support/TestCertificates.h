@@ -34,6 +34,10 @@ struct TestCertificates
     // For an HTTPS server on 127.0.0.1.
     KeyPair tls;
 
+    // A self-signed code-signing certificate valid from notBefore to notAfter, in seconds from
+    // now (made with OpenSSL's library: the command cannot date a certificate in the past).
+    KeyPair dated(const QString &name, long notBefore, long notAfter) const;
+
     // Appends a signature made by the openssl command (which embeds the signer's certificate)
     // and the trailer to file.
     bool appendOpenSslSignature(const QString &file, const KeyPair &signer) const;

@@ -2,10 +2,12 @@
 
 #include <CodePage.h>
 #include <Form1.h>
+#include <MessageBox.h>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -72,7 +74,8 @@ TEST_F(Child, KilledAtAnyStepLeavesAWholeReaderAndTheNextRunRemovesTheRest)
         server.put(Source, offered, mode);
         EXPECT_EQ(run({ "kill-at", step, server.url(Source) }), "killed");
         EXPECT_TRUE(installed() == (replaced ? offered : old)) << "the old or the new reader, whole";
-        EXPECT_EQ(leftovers().size(), replaced ? 0 : 1);
+        // The new file has a name only for the moment of its exchange with the old one.
+        EXPECT_EQ(leftovers(), QStringList());
         run({ "start" });
         EXPECT_EQ(leftovers(), QStringList()) << "the next run removes what the killed one left";
         EXPECT_TRUE(installed() == (replaced ? offered : old));
@@ -85,15 +88,23 @@ TEST_F(Child, ASecondUpdaterFailsWhileTheFirstIsReplacingTheReader)
     server.put(Source, signedBuild("3.0"), "stall");
     QProcess first;
     start(first, { "check" });
-    // The first updater holds the folder once its temporary file exists.
-    QTRY_COMPARE_WITH_TIMEOUT(leftovers().size(), 1, 60000);
+    // The first updater holds the folder once it asks for the download.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.requests(Source) == 1; }, 60000));
 
+    QStringList told;
+    platform::setMessageBoxAnswerer([&](const platform::MessageBoxRequest &box) {
+        told << box.text;
+        return QMessageBox::Ok;
+    });
+    const auto answered = qScopeGuard([] { platform::setMessageBoxAnswerer({}); });
     updater::Form1 second;
     EXPECT_EQ(second.ShowDownLoad(server.url(Source) + ',' + installedPath()), QVariant(false));
     const auto *status = second.findChild<QLabel *>("Label1");
     EXPECT_EQ(status->text(), QStringLiteral("更新失败!\r\n"));
-    EXPECT_TRUE(status->toolTip().contains("another update")) << status->toolTip().toStdString();
-    EXPECT_EQ(leftovers().size(), 1) << "the first updater's file is not touched";
+    EXPECT_TRUE(status->toolTip().contains(QStringLiteral("另一个更新程序正在更新这个文件夹")))
+        << status->toolTip().toStdString();
+    EXPECT_EQ(server.requests(Source), 1) << "the second updater downloads nothing";
+    EXPECT_EQ(told, QStringList { QStringLiteral("无法更新朗读程序：另一个更新程序正在更新这个文件夹") });
 
     first.kill();
     first.waitForFinished();

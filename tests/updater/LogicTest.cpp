@@ -9,6 +9,7 @@
 #include <UpdateSettings.h>
 #include <VersionNote.h>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace updater;
 
@@ -90,26 +91,82 @@ TEST(UpdateSettings, ReadsServerCertificateAndLimits)
         "http://updates.example.com/speakdesk/DownLoad/Read.exe");
 }
 
-TEST(UpdateSettings, UnusableSettingsSayWhy)
+TEST(UpdateSettings, UnusableSettingsSayWhyInChinese)
 {
     QTemporaryDir folder;
     write(folder.filePath("maker.pem"), "pem");
-    const std::pair<const char *, const char *> cases[] = {
-        { "[Update]\nCertificate=maker.pem\n", "Server" },
-        { "[Update]\nServer=ftp://example.com/\nCertificate=maker.pem\n", "Server" },
-        { "[Update]\nServer=http://example.com/\n", "certificate" },
-        { "[Update]\nServer=http://example.com/\nCertificate=missing.pem\n", "certificate" },
-        { "[Update]\nServer=http://example.com/\nCertificate=maker.pem\nStallSeconds=0\n", "limit" },
-        { "[Update]\nServer=http://example.com/\nCertificate=maker.pem\nMaxBytes=lots\n", "limit" },
-        { "[Update]\nServer=http://example.com/\nCertificate=maker.pem\nMaxRedirects=50\n", "limit" },
+    struct Case
+    {
+        QByteArray text;
+        // Which reason: the settings' own (no check) or the certificate's (no download).
+        QString UpdateSettings::*reason;
+        QByteArray says;
     };
-    for (const auto &[text, word] : cases) {
-        SCOPED_TRACE(text);
+    const QByteArray good = "[Update]\nServer=http://example.com/\nCertificate=maker.pem\n";
+    std::vector<Case> cases = {
+        { "[Update]\nServer=\nCertificate=maker.pem\n", &UpdateSettings::error,
+            "Server 不是 http 或 https 地址" },
+        { "[Update]\nServer=ftp://example.com/\nCertificate=maker.pem\n", &UpdateSettings::error,
+            "Server 不是" },
+        { "[Update]\nServer=http://example.com/\n", &UpdateSettings::certificateError,
+            "没有设置发行者的证书" },
+        { "[Update]\nServer=http://example.com/\nCertificate=missing.pem\n",
+            &UpdateSettings::certificateError, "无法读取发行者的证书" },
+        { good + "StallSeconds=0\n", &UpdateSettings::error, "StallSeconds=0 不是 0.001 到 86400 之间的数" },
+        { good + "MaxBytes=lots\n", &UpdateSettings::error, "MaxBytes=lots 不是" },
+        { good + "MaxRedirects=50\n", &UpdateSettings::error, "MaxRedirects=50 不是 0 到 20 之间的数" },
+    };
+    // Numbers that are none: nan passes every range check, and inf is past every limit.
+    for (const char *key : { "DeadlineSeconds", "StallSeconds", "MaxBytes", "MaxRedirects" })
+        for (const char *value : { "nan", "NaN", "inf", "-inf", "infinity" })
+            cases.push_back({ good + key + '=' + value + '\n', &UpdateSettings::error,
+                QByteArray(key) + '=' + value + " 不是" });
+    for (const Case &test : cases) {
+        SCOPED_TRACE(test.text.toStdString());
         const QString file = folder.filePath("Update.ini");
-        write(file, text);
-        EXPECT_TRUE(readUpdateSettings(file).error.contains(QLatin1String(word)));
+        write(file, test.text);
+        const UpdateSettings settings = readUpdateSettings(file);
+        EXPECT_TRUE((settings.*test.reason).contains(QString::fromUtf8(test.says)))
+            << (settings.*test.reason).toStdString();
     }
-    EXPECT_TRUE(readUpdateSettings(folder.filePath("none.ini")).error.contains("no settings file"));
+}
+
+// A fresh install has no settings file: the check goes to the maker's server (or the one an
+// administrator or a test names), and nothing is downloaded without a certificate.
+TEST(UpdateSettings, NoFileMeansTheMakersServerAndNoDownloads)
+{
+    QTemporaryDir folder;
+    const QString none = folder.filePath("none.ini");
+    qunsetenv("SPEAKDESK_UPDATE_SERVER");
+    UpdateSettings settings = readUpdateSettings(none);
+    EXPECT_EQ(settings.error, QString());
+    EXPECT_EQ(settings.server, QString::fromLatin1(MakerAddress));
+    EXPECT_EQ(readServer(none), QString::fromLatin1(MakerAddress));
+    EXPECT_TRUE(settings.makerCertificate.isEmpty());
+    EXPECT_TRUE(settings.certificateError.contains(QStringLiteral("没有设置发行者的证书")));
+    EXPECT_EQ(settings.network.maxBytes, platform::NetworkSettings().maxBytes);
+
+    qputenv("SPEAKDESK_UPDATE_SERVER", "http://127.0.0.1:9/mirror/");
+    EXPECT_EQ(readUpdateSettings(none).server, "http://127.0.0.1:9/mirror/");
+    EXPECT_EQ(readServer(none), "http://127.0.0.1:9/mirror/");
+    write(folder.filePath("own.ini"), "[Update]\nServer=https://own.example.com/\n");
+    EXPECT_EQ(readUpdateSettings(folder.filePath("own.ini")).server, "https://own.example.com/")
+        << "a file's Server wins";
+    qunsetenv("SPEAKDESK_UPDATE_SERVER");
+}
+
+// The template cmake --install puts beside the programs changes nothing: every line is a comment.
+TEST(UpdateSettings, TheInstalledTemplateGivesTheDefaults)
+{
+    const UpdateSettings settings = readUpdateSettings(QStringLiteral(UPDATE_INI_TEMPLATE));
+    const platform::NetworkSettings defaults;
+    EXPECT_EQ(settings.error, QString());
+    EXPECT_EQ(settings.server, QString::fromLatin1(MakerAddress));
+    EXPECT_EQ(settings.network.deadline, defaults.deadline);
+    EXPECT_EQ(settings.network.stallTimeout, defaults.stallTimeout);
+    EXPECT_EQ(settings.network.maxBytes, defaults.maxBytes);
+    EXPECT_EQ(settings.network.maxRedirects, defaults.maxRedirects);
+    EXPECT_TRUE(settings.certificateError.contains(QStringLiteral("没有设置发行者的证书")));
 }
 
 // A FIFO or a device in the settings file's place, or in the certificate's, is no file: reading
@@ -132,7 +189,8 @@ TEST(UpdateSettings, WhatIsNoRegularFileIsNoSettingsFile)
             settings = readUpdateSettings(file);
             server = readServer(file);
         }));
-        EXPECT_TRUE(settings.error.contains("no settings file")) << settings.error.toStdString();
+        EXPECT_TRUE(settings.error.contains(QStringLiteral("无法读取设置文件")))
+            << settings.error.toStdString();
         EXPECT_EQ(server, QString());
     }
     for (const char *pem : { "fifo.pem", "zero.pem" }) {
@@ -141,7 +199,9 @@ TEST(UpdateSettings, WhatIsNoRegularFileIsNoSettingsFile)
         write(file, QByteArray("[Update]\nServer=http://example.com/\nCertificate=") + pem + "\n");
         UpdateSettings settings;
         EXPECT_TRUE(certificateFifo.returnsWithin(10s, [&] { settings = readUpdateSettings(file); }));
-        EXPECT_TRUE(settings.error.contains("certificate")) << settings.error.toStdString();
+        EXPECT_TRUE(settings.certificateError.contains(QStringLiteral("无法读取发行者的证书")))
+            << settings.certificateError.toStdString();
+        EXPECT_TRUE(settings.makerCertificate.isEmpty());
     }
 }
 
@@ -156,6 +216,14 @@ TEST(VersionNote, ReadsTheFirstWellFormedNoteWithinTheGivenLength)
     EXPECT_EQ(platform::readVersionNote(file), "2.10.1");
     EXPECT_EQ(platform::readVersionNote(file, 40), "") << "a note cut off by the length does not count";
     EXPECT_EQ(platform::readVersionNote(folder.filePath("missing")), "");
+    // The file is read in windows of 1 MiB: a note across a window's end, or far behind a bad
+    // one, is found all the same.
+    for (const qsizetype before : { (1 << 20) - 30, (1 << 20) - 18, 1 << 20, (3 << 20) + 5 }) {
+        SCOPED_TRACE(before);
+        write(
+            file, QByteArray(before - 21, 'x') + "SPEAKDESK-VERSION:x.1" + "SPEAKDESK-VERSION:4.5.6" + '\0');
+        EXPECT_EQ(platform::readVersionNote(file), "4.5.6");
+    }
     EXPECT_EQ(platform::readVersionNote(QStringLiteral(READ_PROGRAM)), QStringLiteral(SPEAKDESK_VERSION))
         << "Read carries the build's version";
 }

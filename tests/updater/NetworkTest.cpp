@@ -126,11 +126,11 @@ TEST_F(Network, FailuresEndTheDownloadWithAReasonAndNoErrorPageIsWritten)
         { "status:404", "" },
         { "status:500", "" },
         { "reset", "" },
-        { "endless", "larger than the limit" },
-        { "huge", "larger than the limit" },
+        { "endless", "超过了 1048576 字节的上限" },
+        { "huge", "服务器要发送 1000000000000 字节" },
         { "short", "" },
-        { "stall", "no data for 0.5 s", 500ms },
-        { "drip", "no complete reply within 2 s", 10s, 2s },
+        { "stall", "服务器 0.5 秒没有发送数据", 500ms },
+        { "drip", "2 秒内没有收到完整的回答", 10s, 2s },
         { "redirect:3", "" },
     };
     for (const auto &c : cases) {
@@ -140,7 +140,7 @@ TEST_F(Network, FailuresEndTheDownloadWithAReasonAndNoErrorPageIsWritten)
         limits.deadline = c.deadline;
         const Download d = download(server.url("DownLoad/Read.exe"));
         EXPECT_FALSE(d.ok);
-        EXPECT_TRUE(d.error.contains(QLatin1String(c.reason))) << d.error.toStdString();
+        EXPECT_TRUE(d.error.contains(QString::fromUtf8(c.reason))) << d.error.toStdString();
         EXPECT_EQ(d.recorder.stops, QStringList { d.error });
         if (QByteArray(c.mode).startsWith("status") || QByteArray(c.mode).startsWith("redirect")) {
             EXPECT_TRUE(d.written.isEmpty());
@@ -165,7 +165,7 @@ TEST_F(Network, AbortEndsARunningDownload)
               recorder.onData = [&internet] { internet.abort(); };
           });
     EXPECT_FALSE(d.ok);
-    EXPECT_EQ(d.error, QStringLiteral("cancelled"));
+    EXPECT_EQ(d.error, QStringLiteral("已取消"));
 }
 
 TEST_F(Network, TheCacheServesAgainUntilItsEntryIsRemoved)

@@ -190,3 +190,47 @@ TEST_F(Signature, SigningRefusesWrongKeysUnsuitableCertificatesAndSignedFiles)
         EXPECT_EQ(readAll(file), before) << "the file is left as it was";
     }
 }
+
+// The pinned certificate is the trust itself: its dates do not end the updates it signs, but the
+// maker who signs with it out of its dates is warned.
+TEST_F(Signature, APinnedCertificateOutOfItsDatesStillVerifiesAndUpdsignWarns)
+{
+    constexpr long Day = 24 * 3600;
+    const struct
+    {
+        const char *name;
+        long notBefore;
+        long notAfter;
+        const char *problem;
+    } cases[] = {
+        { "current", -Day, Day, "" },
+        { "expired", -3 * Day, -Day, "expired on " },
+        { "future", Day, 3 * Day, "not valid before " },
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.name);
+        const KeyPair pair
+            = certificates->dated(QString::fromLatin1(test.name), test.notBefore, test.notAfter);
+        ASSERT_FALSE(pair.certificatePem().isEmpty());
+        const QString problem = platform::certificateDateProblem(pair.certificatePem());
+        EXPECT_EQ(problem.left(qstrlen(test.problem)), QLatin1String(test.problem)) << problem.toStdString();
+
+        const QString file = build("Read");
+        QProcess updsign;
+        updsign.start(QStringLiteral(UPDSIGN),
+            { QStringLiteral("sign"), QStringLiteral("--cert"), pair.certificate, QStringLiteral("--key"),
+                pair.key, file });
+        ASSERT_TRUE(updsign.waitForFinished(60000));
+        EXPECT_EQ(updsign.exitCode(), 0);
+        const QString warning = QString::fromUtf8(updsign.readAllStandardError());
+        if (*test.problem)
+            EXPECT_TRUE(
+                warning.contains(QStringLiteral("warning: the certificate ") + QLatin1String(test.problem)))
+                << warning.toStdString();
+        else
+            EXPECT_EQ(warning, QString());
+
+        const platform::SignatureCheck check = platform::verifyCodeSignature(file, pair.certificatePem());
+        EXPECT_TRUE(check.valid()) << check.detail.toStdString();
+    }
+}

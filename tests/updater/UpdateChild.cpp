@@ -2,6 +2,9 @@
 // to), reporting on stdout what a person would see.
 //   update_child check            clicks 检查更新 and answers 是; reports the status line
 //   update_child start            opens the window and ends
+//   update_child run              shows the window as Update does, reports its X window id
+//                                 and where its check button, 退出 and the frame's close button
+//                                 are in it, and runs until the window closes
 //   update_child kill-at STEP URL replaces the folder's Read with URL and kills itself with
 //                                 SIGKILL at STEP: opened, downloading, downloaded or replaced
 #include <BindStatusCallback.h>
@@ -14,9 +17,12 @@
 #include <QLabel>
 #include <QTest>
 #include <SignedReplacement.h>
+#include <TitleBar.h>
 #include <UpdateSettings.h>
 #include <csignal>
 #include <cstdio>
+#include <utility>
+#include <vxForms.h>
 
 namespace {
 
@@ -79,6 +85,25 @@ int main(int argc, char **argv)
     updater::Form1 window;
     if (mode == QLatin1String("start"))
         return 0;
+    if (mode == QLatin1String("run")) {
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return 2;
+        const auto *frame = window.findChild<controls::vxForms *>(QStringLiteral("vxForms1"));
+        const auto place = [&](const char *key, const QWidget *widget, QPoint point) {
+            const QPoint at = widget->mapTo(&window, point);
+            report(key, QStringLiteral("%1 %2").arg(at.x()).arg(at.y()));
+        };
+        report("WINDOW", QString::number(window.winId()));
+        for (const auto &[key, name] :
+            { std::pair { "CHECK", "Update" }, std::pair { "EXIT", "vxbutton2" } }) {
+            const auto *button = window.findChild<QWidget *>(QLatin1String(name));
+            place(key, button, button->rect().center());
+        }
+        place("CLOSE", frame, frame->captionButtonRect(controls::CloseBtn).center());
+        report("READY", {});
+        return QApplication::exec();
+    }
     platform::setMessageBoxAnswerer([](const platform::MessageBoxRequest &box) {
         report("BOX", box.text);
         return box.buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;

@@ -8,13 +8,21 @@
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <SignatureTrailer.h>
 #include <XP_ProgressBar.h>
+#include <atomic>
+#include <cstdio>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vxForms.h>
 #include <vxbutton.h>
@@ -150,34 +158,33 @@ TEST_F(Window, EveryRefusedOrFailedDownloadLeavesTheInstalledReaderIntact)
     QByteArray noTrailer = good;
     noTrailer.chop(16);
     const Case cases[] = {
-        { "a flipped byte", serve(flipped), "signature refused" },
-        { "a damaged trailer", serve(damagedTrailer), "signature refused" },
-        { "a missing trailer", serve(noTrailer), "no signature" },
-        { "no signature", serve(build("3.0")), "no signature" },
-        { "an older signed build replayed", serve(signedBuild("1.0")), "not newer than the installed 2.0" },
-        { "the installed build again", serve(signedBuild("2.0")), "not newer" },
+        { "a flipped byte", serve(flipped), "签名未通过检查: 签名与文件内容不符" },
+        { "a damaged trailer", serve(damagedTrailer), "签名未通过检查: 文件的签名已损坏" },
+        { "a missing trailer", serve(noTrailer), "文件没有签名" },
+        { "no signature", serve(build("3.0")), "文件没有签名" },
+        { "an older signed build replayed", serve(signedBuild("1.0")),
+            "下载的版本 1.0 不比已安装的版本 2.0 新" },
+        { "the installed build again", serve(signedBuild("2.0")), "不比已安装的版本 2.0 新" },
         { "a signed build without a version",
             serve(signedBytes(build("3.0").replace("SPEAKDESK-VERSION:", "SPEAKDESK-VERSIOX:"))),
-            "carries no version" },
+            "签名的程序没有版本号" },
         { "the maker's CA without the code-signing purpose",
             [&] {
                 server.put(Source, signedBy("3.0", c.ca));
                 writeSettings({}, &c.ca);
             },
-            "not for code signing" },
-        { "another certificate of the maker's CA", serve(signedBy("3.0", c.sibling)), "signature refused" },
-        { "another certificate with the same subject", serve(signedBy("3.0", c.impostor)),
-            "signature refused" },
-        { "a signer embedded only in the signature", serve(signedBy("3.0", c.stranger)),
-            "signature refused" },
-        { "an endless body", serve(good, "endless", "MaxBytes=1000000\n"), "larger than the limit" },
-        { "a wrong Content-Length", serve(good, "short"), "" },
-        { "a Content-Length beyond the limit", serve(good, "huge"), "larger than the limit" },
-        { "a stalled server", serve(good, "stall", "StallSeconds=0.5\n"), "no data for 0.5 s" },
+            "发行者的证书不能用于代码签名" },
+        { "another certificate of the maker's CA", serve(signedBy("3.0", c.sibling)), "签名未通过检查" },
+        { "another certificate with the same subject", serve(signedBy("3.0", c.impostor)), "签名未通过检查" },
+        { "a signer embedded only in the signature", serve(signedBy("3.0", c.stranger)), "签名未通过检查" },
+        { "an endless body", serve(good, "endless", "MaxBytes=1000000\n"), "超过了 1000000 字节的上限" },
+        { "a wrong Content-Length", serve(good, "short"), "服务器提前关闭了连接" },
+        { "a Content-Length beyond the limit", serve(good, "huge"), "服务器要发送 1000000000000 字节" },
+        { "a stalled server", serve(good, "stall", "StallSeconds=0.5\n"), "服务器 0.5 秒没有发送数据" },
         { "a server too slow for the deadline", serve(good, "drip", "DeadlineSeconds=1.5\n"),
-            "no complete reply within 1.5 s" },
-        { "404", serve(good, "status:404"), "" },
-        { "500", serve(good, "status:500"), "" },
+            "1.5 秒内没有收到完整的回答" },
+        { "404", serve(good, "status:404"), "服务器回答 HTTP 状态 404" },
+        { "500", serve(good, "status:500"), "服务器回答 HTTP 状态 500" },
         { "a connection reset", serve(good, "reset"), "" },
     };
     const QByteArray before = installed();
@@ -185,9 +192,15 @@ TEST_F(Window, EveryRefusedOrFailedDownloadLeavesTheInstalledReaderIntact)
         SCOPED_TRACE(test.name);
         test.serve();
         reopen();
+        boxes.shown.clear();
         EXPECT_EQ(replaceReader(), QVariant(false));
         EXPECT_EQ(status(), Failed);
         EXPECT_NE(reason().find(test.reason), std::string::npos) << reason();
+        // The reason is told in a box as well: a tooltip alone goes unseen.
+        ASSERT_EQ(boxes.shown.size(), 1);
+        EXPECT_EQ(boxes.shown[0].title, QStringLiteral("更新失败"));
+        EXPECT_EQ(
+            boxes.shown[0].text, QStringLiteral("无法更新朗读程序：") + QString::fromStdString(reason()));
         EXPECT_TRUE(installed() == before) << "the installed reader stays";
         EXPECT_EQ(leftovers(), QStringList());
     }
@@ -207,7 +220,7 @@ TEST_F(Window, AFullDiskFailsAndLeavesNoTemporaryFile)
         const QString reader = QDir(small.path()).filePath(QStringLiteral("Read"));
         ASSERT_TRUE(QFile::copy(installedPath(), reader));
         EXPECT_EQ(form().ShowDownLoad(server.url(Source) + ',' + reader), QVariant(false));
-        EXPECT_NE(reason().find("No space left"), std::string::npos) << reason();
+        EXPECT_NE(reason().find("磁盘已满"), std::string::npos) << reason();
         QFile copy(reader);
         ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
         EXPECT_TRUE(copy.readAll() == before);
@@ -217,7 +230,7 @@ TEST_F(Window, AFullDiskFailsAndLeavesNoTemporaryFile)
         // Without the right to mount, the kernel's file size limit fails the writes the same way.
         FileSizeLimit limit(1 << 20);
         EXPECT_EQ(replaceReader(), QVariant(false));
-        EXPECT_NE(reason().find("cannot write the download"), std::string::npos) << reason();
+        EXPECT_NE(reason().find("无法写入下载的文件"), std::string::npos) << reason();
         EXPECT_TRUE(installed() == before);
         EXPECT_EQ(leftovers(), QStringList());
     }
@@ -263,6 +276,96 @@ TEST_F(Window, ATemporaryNameSetUpAsALinkIsNeverWrittenThrough)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "keep me");
     EXPECT_EQ(leftovers(), QStringList());
+}
+
+// Another program with write access to the program folder puts a file of its own in place of
+// every temporary file of the updater that looks complete, the moment the updater creates, links
+// or closes it.
+class Swapper
+{
+public:
+    Swapper(const QString &folder, const QByteArray &intruder)
+        : folder(QFile::encodeName(folder))
+        , intruder(intruder)
+        , watch(inotify_init1(IN_CLOEXEC | IN_NONBLOCK))
+    {
+        inotify_add_watch(watch, this->folder.constData(), IN_CREATE | IN_CLOSE_WRITE | IN_CLOSE_NOWRITE);
+        thread = std::thread([this] { run(); });
+    }
+    ~Swapper()
+    {
+        stop = true;
+        thread.join();
+        ::close(watch);
+    }
+    int swaps() const { return swapped; }
+
+private:
+    void run()
+    {
+        alignas(inotify_event) char events[4096];
+        pollfd wait { watch, POLLIN, 0 };
+        while (!stop) {
+            if (::poll(&wait, 1, 20) <= 0)
+                continue;
+            const ssize_t length = ::read(watch, events, sizeof events);
+            for (ssize_t at = 0; at < length;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(events + at);
+                at += ssize_t(sizeof(inotify_event) + event->len);
+                if (event->len > 0 && QByteArray(event->name).startsWith(".Read.new-"))
+                    swap(folder + '/' + QByteArray(event->name));
+            }
+        }
+    }
+    void swap(const QByteArray &target)
+    {
+        struct stat info;
+        if (::stat(target.constData(), &info) != 0 || info.st_size == 0)
+            return;
+        const QByteArray staged = folder + "/.intruder";
+        QFile file(QFile::decodeName(staged));
+        // An exchange, never a rename: a name the updater removed meanwhile is not made again.
+        if (file.open(QIODevice::WriteOnly) && file.write(intruder) == intruder.size()) {
+            file.close();
+            if (::renameat2(AT_FDCWD, staged.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0)
+                ++swapped;
+        }
+    }
+
+    const QByteArray folder;
+    const QByteArray intruder;
+    const int watch;
+    std::atomic<bool> stop = false;
+    std::atomic<int> swapped = 0;
+    std::thread thread;
+};
+
+// The file checked is the file installed: whenever the race goes, the reader ends up as the old
+// build or the signed new one, never as the intruder's file, and the window says which.
+TEST_F(Window, AFileSwappedInDuringTheUpdateIsNeverInstalled)
+{
+    const QByteArray offered = signedBuild("3.0");
+    // Unsigned, and newer than anything: what a check by name would take for the new reader.
+    const QByteArray intruder = build("3.0").replace("SPEAKDESK-VERSION:3.0", "SPEAKDESK-VERSION:9.0");
+    server.put(Source, offered);
+    int swaps = 0;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        SCOPED_TRACE(attempt);
+        install("2.0");
+        const QByteArray old = installed();
+        reopen();
+        {
+            const Swapper swapper(folder.path(), intruder);
+            const QVariant outcome = replaceReader();
+            swaps += swapper.swaps();
+            EXPECT_TRUE(installed() == (outcome.toBool() ? offered : old)) << reason();
+            EXPECT_EQ(status(), outcome.toBool() ? Done : Failed);
+        }
+        EXPECT_FALSE(installed() == intruder);
+        QFile::remove(folder.filePath(".intruder"));
+        EXPECT_EQ(leftovers(), QStringList());
+    }
+    RecordProperty("swaps", swaps);
 }
 
 TEST_F(Window, ListsOfSixFourAndNoFieldsDownloadTwiceOnceAndNever)
@@ -344,7 +447,7 @@ TEST_F(Window, TheWindowTakesClicksDuringADownloadAndClosingEndsIt)
     click.start();
     EXPECT_EQ(replaceReader(), QVariant(false));
     EXPECT_TRUE(checkedWhileRunning) << "no second check while a download runs";
-    EXPECT_EQ(reason(), "cancelled");
+    EXPECT_EQ(reason(), "已取消");
     EXPECT_FALSE(form().isVisible());
     EXPECT_EQ(leftovers(), QStringList());
     EXPECT_TRUE(control("Update")->isEnabled());
@@ -387,17 +490,65 @@ TEST_F(Window, TheCheckAsksBeforeAnyDownload)
     EXPECT_EQ(server.requests("update/read.asp"), 3);
 }
 
-TEST_F(Window, AFailedCheckSaysSoOnTheStatusLine)
+// What went wrong is said in Chinese, and the line ends inside the window: what does not fit is
+// in its tooltip.
+TEST_F(Window, AFailedCheckSaysWhyOnTheStatusLineWithinTheWindow)
 {
-    server.put("update/read.asp", "", "status:500");
-    QTest::mouseClick(control("Update"), Qt::LeftButton);
-    EXPECT_TRUE(status().startsWith(QStringLiteral("检查更新失败: "))) << status().toStdString();
-    EXPECT_TRUE(boxes.shown.isEmpty());
+    const struct
+    {
+        const char *name;
+        QByteArray mode;
+        QString settings;
+        QString says;
+    } cases[] = {
+        { "an error status", "status:500", {}, "服务器回答 HTTP 状态 500" },
+        // The check's reply is a word: 64 KiB is plenty, and the download's limit is no cap for it.
+        { "an endless reply", "endless", {}, "服务器发送的数据超过了 65536 字节的上限" },
+        { "a reply announcing 10^12 bytes", "huge", {},
+            "服务器要发送 1000000000000 字节，超过了 65536 字节的上限" },
+        { "a limit that is no number", {}, "MaxRedirects=nan\n", "MaxRedirects=nan 不是 0 到 20 之间的数" },
+        { "a closed port", {}, "Server=http://127.0.0.1:9/\n", "服务器拒绝了连接" },
+    };
+    for (const auto &test : cases) {
+        SCOPED_TRACE(test.name);
+        server.put("update/read.asp", QByteArray(100, 'w'), QString::fromLatin1(test.mode));
+        writeSettings(test.settings);
+        reopen();
+        form().show();
+        QTest::mouseClick(control("Update"), Qt::LeftButton);
+        const auto *line = control<QLabel>("Label1");
+        const QString whole = line->toolTip().isEmpty() ? status() : line->toolTip();
+        EXPECT_TRUE(status().startsWith(QStringLiteral("检查更新失败: "))) << status().toStdString();
+        EXPECT_TRUE(whole.contains(test.says)) << whole.toStdString();
+        EXPECT_LE(line->geometry().right(), control("vxForms1")->width() - line->x())
+            << "nothing cut at the edge";
+        EXPECT_TRUE(boxes.shown.isEmpty());
+    }
+}
 
+// A fresh install has no Update.ini: the check asks the default server (overridden here as an
+// administrator may), and without the maker's certificate no download starts.
+TEST_F(Window, AFreshInstallChecksWithoutSettingsButDownloadsNothingWithoutACertificate)
+{
     QFile::remove(settingsFile());
-    reopen();
+    qputenv("SPEAKDESK_UPDATE_SERVER", server.url({}).toLocal8Bit());
+    const auto forget = qScopeGuard([] { qunsetenv("SPEAKDESK_UPDATE_SERVER"); });
+    server.put("update/read.asp", *platform::CodePage("GBK").encode(QStringLiteral("已更新")));
+    server.put(Source, signedBuild("3.0"));
+    const QByteArray before = installed();
+
     QTest::mouseClick(control("Update"), Qt::LeftButton);
-    EXPECT_TRUE(status().contains("no settings file")) << status().toStdString();
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_EQ(boxes.shown[0].text, QStringLiteral("检测到有更新,你是否需要马上更新？"));
+    EXPECT_EQ(server.requests("update/read.asp"), 1);
+
+    EXPECT_EQ(replaceReader(), QVariant(false));
+    EXPECT_EQ(status(), Failed);
+    EXPECT_NE(reason().find("没有设置发行者的证书"), std::string::npos) << reason();
+    ASSERT_EQ(boxes.shown.size(), 2);
+    EXPECT_EQ(boxes.shown[1].title, QStringLiteral("更新失败"));
+    EXPECT_EQ(server.requests(Source), 0) << "refused before downloading";
+    EXPECT_TRUE(installed() == before);
 }
 
 TEST_F(Window, ExitDoubleClickOnTheBackgroundAndTheFrameCloseTheWindow)

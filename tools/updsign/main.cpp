@@ -46,6 +46,13 @@ int sign(const QString &certificateFile, const QString &keyFile, const QString &
         err() << target << " carries no version note; the updater would refuse it" << Qt::endl;
         return 1;
     }
+    // Updaters take the pinned certificate as the trust itself and do not look at its dates, so
+    // such a signature still installs; the maker is told to renew the certificate all the same.
+    if (const QString problem = platform::certificateDateProblem(certificate); !problem.isEmpty())
+        err() << "warning: the certificate " << problem
+              << "; updaters still accept what it signs (they trust the pinned certificate, not its dates),"
+                 " but renew it"
+              << Qt::endl;
     QString error;
     if (!platform::signFile(target, certificate, key, &error)) {
         err() << target << ": " << error << Qt::endl;
