@@ -112,6 +112,17 @@ bool waitRecorded(MonitorTimeline &recording, double seconds)
     return QTest::qWaitFor([&] { return recording.size() >= until || !recording.isRecording(); }, 60000);
 }
 
+// The recording dates its samples to about 2 ms, and a sound is never dated before Speak: a time
+// below that is said as such rather than as a figure.
+constexpr double ResolutionMs = 2.0;
+
+QByteArray shownMs(double ms)
+{
+    if (ms >= 0 && ms < ResolutionMs)
+        return QByteArrayLiteral("below 2 ms (the method's resolution)");
+    return QByteArray::number(ms, 'f', 1) + " ms";
+}
+
 // Milliseconds from `started` to the first sound recorded after it, once the sound has ended.
 double firstSound(MonitorTimeline &recording, Clock::time_point started)
 {
@@ -215,12 +226,14 @@ bool firstSoundLatency(const TestSink &sink, MonitorTimeline &recording)
         ours.push_back(firstSound(recording, started));
         theirs.push_back(commandLine(sink, recording));
     }
-    std::printf("Speak to first sound, cold: ours %.1f ms, espeak-ng command line %.1f ms, ratio %.2f\n",
-        oursCold, theirsCold, oursCold / theirsCold);
-    std::printf("Speak to first sound, warm: ours %.1f ms, espeak-ng command line %.1f ms, ratio %.2f\n",
-        median(ours), median(theirs), median(ours) / median(theirs));
-    std::printf("Speak to first sound on a new voice in a running process (a new server stream): %.1f ms\n",
-        newVoice);
+    // A ratio of two times below the resolution says nothing: both are taken as the resolution.
+    const auto ratio = [](double a, double b) { return std::max(a, ResolutionMs) / std::max(b, ResolutionMs); };
+    std::printf("Speak to first sound, cold: ours %s, espeak-ng command line %s, ratio %.2f\n",
+        shownMs(oursCold).constData(), shownMs(theirsCold).constData(), ratio(oursCold, theirsCold));
+    std::printf("Speak to first sound, warm: ours %s, espeak-ng command line %s, ratio %.2f\n",
+        shownMs(median(ours)).constData(), shownMs(median(theirs)).constData(), ratio(median(ours), median(theirs)));
+    std::printf("Speak to first sound on a new voice in a running process (a new server stream): %s\n",
+        shownMs(newVoice).constData());
     return oursCold > 0 && theirsCold > 0 && !ours.empty();
 }
 
@@ -320,20 +333,21 @@ bool bilingualReading(const TestSink &sink, MonitorTimeline &recording)
         oneFirst.push_back(one.firstSoundMs);
         perSwitch.push_back((two.insertedMs - one.insertedMs) / Switches);
     }
-    const double ratio = median(mixedFirst) / std::max(median(oneFirst), 0.5);
-    std::printf("Bilingual reading, Speak to first sound, warm: automatic %.1f ms, one voice %.1f ms, ratio %.2f "
-                "(target <= 1.2; the method resolves about 2 ms)\n",
-        median(mixedFirst), median(oneFirst), ratio);
-    std::printf("Bilingual reading, Speak to first sound on a new voice: automatic %.1f ms, one voice %.1f ms, "
+    const double ratio = std::max(median(mixedFirst), ResolutionMs) / std::max(median(oneFirst), ResolutionMs);
+    std::printf("Bilingual reading, Speak to first sound, warm: automatic %s, one voice %s, ratio %.2f "
+                "(target <= 1.2)\n",
+        shownMs(median(mixedFirst)).constData(), shownMs(median(oneFirst)).constData(), ratio);
+    std::printf("Bilingual reading, Speak to first sound on a new voice: automatic %s, one voice %s, "
                 "ratio %.2f\n",
-        mixedNew, oneNew, mixedNew / std::max(oneNew, 0.5));
+        shownMs(mixedNew).constData(), shownMs(oneNew).constData(),
+        std::max(mixedNew, ResolutionMs) / std::max(oneNew, ResolutionMs));
     std::printf("Bilingual reading, time a switch adds at the sink: median %.2f ms per switch over %d switches "
                 "(target <= 5), runs:",
         median(perSwitch), Switches);
     for (const double ms : perSwitch)
         std::printf(" %.2f", ms);
     std::printf("\n");
-    return (ratio <= 1.2 || median(mixedFirst) <= 2.0) && median(perSwitch) <= 5;
+    return ratio <= 1.2 && median(perSwitch) <= 5;
 }
 } // namespace
 

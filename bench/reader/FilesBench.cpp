@@ -1,7 +1,7 @@
 // Run with QT_QPA_PLATFORM=offscreen on a release build. Targets: saving a 100 KB English text
 // to a wave file takes at most 1.2 times as long as `espeak-ng -w` on the same text in
 // SAFT22kHz16BitMono and 1.5 times in SAFT48kHz16BitStereo; saving it to MP3 at 22 kHz mono
-// takes at most as long as `espeak-ng -w` followed by `lame`, and its subtitles start each
+// takes at most as long as `espeak-ng -w` followed by `lame` at the same bit rate, and its subtitles start each
 // sentence within 50 ms (median) of where its sound starts in the MP3; while 1 MB is saved the window's
 // event loop is never held up for more than 50 ms (against the idle window's); a word typed into the
 // translation panel shows its meaning within 1 ms (median). The panel's slide is timed for reference.
@@ -99,6 +99,17 @@ BENCHMARK(BM_SaveToWaveAgainstEspeak)
     ->Iterations(2)
     ->Unit(benchmark::kSecond);
 
+// The average bit rate of a sound file, as FFmpeg reads it.
+int averageKbps(const QString &path)
+{
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"), { QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                                              QStringLiteral("format=bit_rate"), QStringLiteral("-of"),
+                                              QStringLiteral("default=nw=1:nk=1"), path });
+    probe.waitForFinished();
+    return int(probe.readAllStandardOutput().trimmed().toLongLong() / 1000);
+}
+
 // Each iteration saves the text to MP3 through the window (encoded while it is spoken), then has
 // espeak-ng write it to a wave file and lame encode that. Afterwards the subtitles' sentence
 // starts are held against the starts of sound after a pause in the MP3 as libsndfile decodes it.
@@ -120,19 +131,23 @@ void BM_SaveToMp3AgainstEspeakAndLame(benchmark::State &state)
         timer.start();
         bench::click(window, "menuFileSaveToWave");
         ours += double(timer.nsecsElapsed()) / 1e9;
+        // lame's default is 128 kbps CBR, far from what we write: the peer gets our bit rate.
+        const int kbps = averageKbps(mp3);
 
         timer.start();
         QProcess::execute(QStringLiteral("espeak-ng"),
             { QStringLiteral("-v"), QStringLiteral("en-us"), QStringLiteral("-w"), peerWave,
                 QStringLiteral("-f"), textFile });
         QProcess::execute(QStringLiteral("lame"),
-            { QStringLiteral("--quiet"), peerWave, folder.filePath(QStringLiteral("espeak.mp3")) });
+            { QStringLiteral("--quiet"), QStringLiteral("--abr"), QString::number(kbps), peerWave,
+                folder.filePath(QStringLiteral("espeak.mp3")) });
         peer += double(timer.nsecsElapsed()) / 1e9;
         QCoreApplication::processEvents();
     }
     platform::setMessageBoxAnswerer({});
     state.counters["reader_s"] = ours / double(state.iterations());
     state.counters["espeak_lame_s"] = peer / double(state.iterations());
+    state.counters["kbps"] = averageKbps(mp3);
     state.counters["ratio"] = ours / peer;
 
     const WaveFile decoded
