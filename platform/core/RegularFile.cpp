@@ -48,8 +48,10 @@ int openRegularFile(const QString &path, FileAccess access, QString &error)
         ::close(fd);
         return -1;
     }
-    if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0
-        || (access == FileAccess::Write && ::ftruncate(fd, 0) != 0)) {
+    // Reads of a regular file never wait on O_NONBLOCK, so a reader keeps it (a dictionary
+    // lookup per keystroke spares the two calls); a writer clears it before writing.
+    if (access == FileAccess::Write
+        && (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0 || ::ftruncate(fd, 0) != 0)) {
         error = systemError(errno);
         ::close(fd);
         return -1;
