@@ -193,8 +193,17 @@ void Transfer::finish()
         // An error status says more than the error Qt makes of it.
         const int code = status();
         const bool answered = code != 0;
-        if (reply->error() != QNetworkReply::NoError && (!answered || isSuccess(code)))
-            failure = describeNetworkError(reply->error(), reply->errorString());
+        const QNetworkReply::NetworkError error = reply->error();
+        // Whether Qt calls a body cut short an error depends on when the close arrives; the user
+        // is told the same either way.
+        const bool cutShort = isSuccess(code) && totalBytes > 0 && receivedBytes < totalBytes
+            && (error == QNetworkReply::NoError || error == QNetworkReply::RemoteHostClosedError);
+        if (cutShort)
+            failure = QStringLiteral("服务器提前关闭了连接: 只发送了 %2 字节中的 %1 字节")
+                          .arg(receivedBytes)
+                          .arg(totalBytes);
+        else if (error != QNetworkReply::NoError && (!answered || isSuccess(code)))
+            failure = describeNetworkError(error, reply->errorString());
         else if (!isSuccess(code))
             failure = QStringLiteral("服务器回答 HTTP 状态 %1").arg(code);
         else if (totalBytes > 0 && receivedBytes != totalBytes)

@@ -128,7 +128,7 @@ TEST_F(Network, FailuresEndTheDownloadWithAReasonAndNoErrorPageIsWritten)
         { "reset", "" },
         { "endless", "超过了 1048576 字节的上限" },
         { "huge", "服务器要发送 1000000000000 字节" },
-        { "short", "" },
+        { "short", "服务器提前关闭了连接: 只发送了" },
         { "stall", "服务器 0.5 秒没有发送数据", 500ms },
         { "drip", "2 秒内没有收到完整的回答", 10s, 2s },
         { "redirect:3", "" },

@@ -178,7 +178,7 @@ TEST_F(Window, EveryRefusedOrFailedDownloadLeavesTheInstalledReaderIntact)
         { "another certificate with the same subject", serve(signedBy("3.0", c.impostor)), "签名未通过检查" },
         { "a signer embedded only in the signature", serve(signedBy("3.0", c.stranger)), "签名未通过检查" },
         { "an endless body", serve(good, "endless", "MaxBytes=1000000\n"), "超过了 1000000 字节的上限" },
-        { "a wrong Content-Length", serve(good, "short"), "服务器提前关闭了连接" },
+        { "a wrong Content-Length", serve(good, "short"), "服务器提前关闭了连接: 只发送了" },
         { "a Content-Length beyond the limit", serve(good, "huge"), "服务器要发送 1000000000000 字节" },
         { "a stalled server", serve(good, "stall", "StallSeconds=0.5\n"), "服务器 0.5 秒没有发送数据" },
         { "a server too slow for the deadline", serve(good, "drip", "DeadlineSeconds=1.5\n"),
