@@ -10,7 +10,6 @@
 #include <MessageBox.h>
 #include <QCheckBox>
 #include <QComboBox>
-#include <documents/DocumentText.h>
 #include <textbox/TextBox.h>
 #include <textbox/TextContent.h>
 
@@ -71,22 +70,13 @@ void Main::Private::menuFileOpenText_Click()
 
 void Main::Private::openTextFile(const QString &path)
 {
-    const bool document = platform::isDocumentFile(path);
     // A large file takes a while to read, decode or extract: the window goes on meanwhile.
     textLoader.load(
-        [path, document](QString &error, std::stop_token stop) {
-            if (!document)
-                return readAnsiTextFile(path, error);
-            platform::DocumentLimits limits;
-            limits.stop = std::move(stop);
-            return platform::extractDocumentText(path, error, limits);
-        },
-        [this, document, path](std::optional<textbox::TextContent> &&text, const QString &error) {
+        [path](QString &error, std::stop_token stop) { return readTextOrDocument(path, error, std::move(stop)); },
+        [this, path](std::optional<textbox::TextContent> &&text, const QString &error) {
             if (!text) {
                 log->AppendLog(QStringLiteral("Open file: "), error);
-                showFailure(
-                    document ? QStringLiteral("无法打开文档。") : QStringLiteral("无法打开文本文件。"),
-                    error);
+                showFailure(openFailureHeadline(path) + QStringLiteral("。"), error);
                 return;
             }
             Maintxt->setContent(std::move(*text));

@@ -3,6 +3,7 @@
 #include <CodePage.h>
 #include <ReadOnlyFile.h>
 #include <TextFileDecoding.h>
+#include <documents/DocumentText.h>
 #include <new>
 
 namespace reader {
@@ -29,6 +30,20 @@ std::optional<QString> readAnsiTextFile(const QString &path, QString &error, qin
         error = QStringLiteral("Not enough memory to open the file (%1 bytes).").arg(file.size());
         return std::nullopt;
     }
+}
+
+std::optional<QString> readTextOrDocument(const QString &path, QString &error, std::stop_token stop)
+{
+    if (!platform::isDocumentFile(path))
+        return readAnsiTextFile(path, error);
+    platform::DocumentLimits limits;
+    limits.stop = std::move(stop);
+    return platform::extractDocumentText(path, error, limits);
+}
+
+QString openFailureHeadline(const QString &path)
+{
+    return platform::isDocumentFile(path) ? QStringLiteral("无法打开文档") : QStringLiteral("无法打开文本文件");
 }
 
 } // namespace reader

@@ -3,6 +3,7 @@
 #include <QString>
 #include <ReadOnlyFile.h>
 #include <optional>
+#include <stop_token>
 
 namespace reader {
 
@@ -16,5 +17,13 @@ inline constexpr qint64 LargestTextFile = platform::LargestTextFile;
 // the event log.
 std::optional<QString> readAnsiTextFile(
     const QString &path, QString &error, qint64 sizeLimit = LargestTextFile);
+
+// Reads what "来自文件" opens: a document's text (PDF, EPUB, HTML, DOCX, ODT) or a text file.
+// stop ends a long extraction early, with nothing returned.
+std::optional<QString> readTextOrDocument(const QString &path, QString &error, std::stop_token stop = {});
+
+// What the user is told first when readTextOrDocument fails: "无法打开文档" or "无法打开文本文件",
+// without the closing punctuation each caller puts after it.
+QString openFailureHeadline(const QString &path);
 
 } // namespace reader

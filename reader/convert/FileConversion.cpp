@@ -14,7 +14,6 @@
 #include <SpError.h>
 #include <SpVoice.h>
 #include <atomic>
-#include <documents/DocumentText.h>
 #include <thread>
 
 namespace reader {
@@ -42,13 +41,7 @@ std::optional<QString> readText(const QString &file, QString &error, const std::
     std::optional<QString> text;
     std::atomic<bool> finished = false;
     std::thread reader([&] {
-        if (platform::isDocumentFile(file)) {
-            platform::DocumentLimits limits;
-            limits.stop = stop.get_token();
-            text = platform::extractDocumentText(file, error, limits);
-        } else {
-            text = readAnsiTextFile(file, error);
-        }
+        text = readTextOrDocument(file, error, stop.get_token());
         finished = true;
     });
     runEventsUntil([&] {
@@ -83,9 +76,7 @@ FileConversion FileConversion::run(platform::SpVoice &voice, const ConvertOption
         return result;
     }
     if (!text) {
-        result.error = (platform::isDocumentFile(file) ? QStringLiteral("无法打开文档：")
-                                                       : QStringLiteral("无法打开文本文件："))
-            + reason;
+        result.error = openFailureHeadline(file) + QStringLiteral("：") + reason;
         return result;
     }
     if (text->trimmed().isEmpty()) {
