@@ -30,6 +30,8 @@ public:
     virtual void idle() { }
     // Wakes a blocked write so it can see its abort condition.
     virtual void wake() { }
+    // Takes audio as fast as it is made (a file): it may be synthesized ahead, on several cores.
+    virtual bool writesAtOnce() const { return false; }
     // While a stream is being written, more audio is coming: an event at the last position
     // written waits for the audio after it rather than firing before the sound starts.
     void setStreaming(bool streaming) { m_streaming = streaming; }

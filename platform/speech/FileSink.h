@@ -30,6 +30,7 @@ public:
     qint64 playedPosition() override { return m_written; }
     void flush() override { }
     void setPaused(bool) override { }
+    bool writesAtOnce() const override { return true; }
 
 private:
     std::shared_ptr<SpFileStream::Writer> m_writer;

@@ -9,6 +9,7 @@
 #include "SpError.h"
 #include "SpVoice.h"
 #include "SpeechFiles.h"
+#include "SynthesisCrew.h"
 #include "TextChunker.h"
 #include "VoiceList.h"
 #include "Visemes.h"
@@ -16,6 +17,7 @@
 #include <QDebug>
 #include <QScopeGuard>
 #include <cmath>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -323,14 +325,16 @@ struct StreamSpeaker::Private : espeak::Receiver
         const LanguageVoices voices = languageVoicesOf(job.voice);
         TextChunker chunker(text, translator, voices);
         spokenText = &text;
-        bool sentenceEnded = true;
-        while (!chunker.atEnd() && !stopped) {
-            const TextChunk piece = chunker.next();
-            chunk = &piece;
-            continuedUntil = sentenceEnded ? 0 : long(piece.sourceBegin + sentenceLength(text, piece.sourceBegin));
-            sentenceEnded = piece.endsSentence;
-            chunkStartSample = sourceSamples;
-            chunkInsertedSamples = 0;
+
+        // Chunks are cut ahead of the one being spoken; a file's are synthesized ahead by helpers.
+        struct Planned
+        {
+            TextChunk chunk;
+            espeak::Request request;
+        };
+        std::deque<Planned> planned;
+        const auto plan = [&] {
+            TextChunk piece = chunker.next();
             espeak::Request request;
             request.utf8 = piece.utf8;
             request.voiceId = piece.voiceId.isEmpty() ? job.voice.Id().toUtf8() : piece.voiceId;
@@ -339,7 +343,42 @@ struct StreamSpeaker::Private : espeak::Receiver
             request.ssml = piece.ssml;
             request.punctuation = job.flags & SVSFNLPSpeakPunc;
             request.endPause = piece.endsSentence;
-            if (!espeak::synthesize(request, *this))
+            planned.push_back({ std::move(piece), std::move(request) });
+        };
+        std::unique_ptr<espeak::SynthesisCrew> crew;
+        qsizetype queued = 0;
+        qsizetype replayed = 0;
+
+        bool sentenceEnded = true;
+        while (!stopped) {
+            if (planned.empty() && !chunker.atEnd())
+                plan();
+            // A text of one chunk is spoken at once; helpers would only take time to start.
+            if (!crew && replayed == 0 && sink->writesAtOnce() && !chunker.atEnd())
+                crew = espeak::SynthesisCrew::start();
+            if (crew) {
+                while (!chunker.atEnd() && qsizetype(planned.size()) <= crew->lookAhead())
+                    plan();
+                for (; queued < replayed + qsizetype(planned.size()); ++queued)
+                    crew->queue(planned[size_t(queued - replayed)].request);
+            }
+            if (planned.empty())
+                break;
+            const Planned piece = std::move(planned.front());
+            planned.pop_front();
+            chunk = &piece.chunk;
+            continuedUntil = sentenceEnded
+                ? 0
+                : long(piece.chunk.sourceBegin + sentenceLength(text, piece.chunk.sourceBegin));
+            sentenceEnded = piece.chunk.endsSentence;
+            chunkStartSample = sourceSamples;
+            chunkInsertedSamples = 0;
+            const espeak::SynthesisCrew::Outcome outcome = crew
+                ? crew->replay(replayed, *this, [this] { return isAborted(); })
+                : espeak::SynthesisCrew::Outcome::NotTaken;
+            ++replayed;
+            if (outcome == espeak::SynthesisCrew::Outcome::Stopped
+                || (outcome == espeak::SynthesisCrew::Outcome::NotTaken && !espeak::synthesize(piece.request, *this)))
                 stopped = true;
             flushPhoneme(QString(), sourceSamples);
             chunk = nullptr;
