@@ -36,13 +36,14 @@ struct Slot
     enum State { Queued, Taken, Made, Failed, Replayed };
     Request request;
     State state = Queued;
-    std::vector<wire::Message> answer;
+    QByteArray answer;
 };
 
 struct Helper
 {
     pid_t pid = -1;
     int socket = -1;
+    std::optional<wire::Inbox> inbox;
     std::thread thread;
 };
 
@@ -75,6 +76,7 @@ std::optional<Helper> spawnHelper(const std::string &path)
         return std::nullopt;
     }
     helper.socket = ends[0];
+    helper.inbox.emplace(helper.socket);
     return helper;
 }
 } // namespace
@@ -103,27 +105,19 @@ struct SynthesisCrew::Private
                 slot = &slots[size_t(nextFree++)];
                 slot->state = Slot::Taken;
             }
-            std::vector<wire::Message> answer;
-            bool connected = wire::send(helper.socket, wire::encodeRequest(slot->request));
-            while (connected) {
-                std::optional<wire::Message> message = wire::receive(helper.socket);
-                connected = message.has_value();
-                if (!connected)
-                    break;
-                const bool last = message->kind == wire::Kind::End || message->kind == wire::Kind::Failure;
-                answer.push_back(std::move(*message));
-                if (last)
-                    break;
-            }
+            std::optional<QByteArray> answer;
+            if (wire::send(helper.socket, wire::encodeRequest(slot->request)))
+                answer = helper.inbox->receiveAnswer();
+            const bool connected = answer.has_value();
             bool ended = false;
             {
                 std::lock_guard lock(mutex);
                 // A refused request goes back to the program, which meets the failure itself and
                 // reports it as it would alone.
-                const bool made = connected && answer.back().kind == wire::Kind::End;
+                const bool made = connected && wire::answerEnd(*answer) == wire::Kind::End;
                 slot->state = made ? Slot::Made : Slot::Failed;
                 if (made)
-                    slot->answer = std::move(answer);
+                    slot->answer = std::move(*answer);
                 slot->request = {};
                 ended = !connected && !stopping;
                 if (!connected)
@@ -163,7 +157,7 @@ std::unique_ptr<SynthesisCrew> SynthesisCrew::start(int helpers)
     }
     // They start side by side; a helper whose engine does not start is let go.
     std::erase_if(d->helpers, [](Helper &helper) {
-        const std::optional<wire::Message> ready = wire::receive(helper.socket);
+        const std::optional<wire::Message> ready = helper.inbox->receive();
         if (ready && ready->kind == wire::Kind::Ready)
             return false;
         ::kill(helper.pid, SIGKILL);
@@ -238,7 +232,7 @@ SynthesisCrew::Outcome SynthesisCrew::replay(
         // Purging sets no signal of its own: look again a few times a second.
         d->changed.wait_for(lock, 20ms);
     }
-    const std::vector<wire::Message> answer = std::move(slot.answer);
+    const QByteArray answer = std::move(slot.answer);
     slot.state = Slot::Replayed;
     lock.unlock();
     return wire::replay(answer, receiver) ? Outcome::Replayed : Outcome::Stopped;

@@ -8,11 +8,11 @@
 namespace platform::espeak::wire {
 
 namespace {
+constexpr qsizetype HeaderSize = 8;
 // No single message is larger: the engine hands over 40 ms of audio at a time, and a request is
 // one chunk of text.
 constexpr quint32 LargestPayload = 64 << 20;
-
-constexpr qsizetype HeaderSize = sizeof(Kind) + sizeof(quint32);
+constexpr qsizetype ReadAtOnce = 256 * 1024;
 
 template <typename T> void put(QByteArray &bytes, T value)
 {
@@ -23,7 +23,7 @@ template <typename T> void put(QByteArray &bytes, T value)
 class Reader
 {
 public:
-    explicit Reader(const QByteArray &bytes)
+    explicit Reader(QByteArrayView bytes)
         : m_bytes(bytes)
     {
     }
@@ -31,7 +31,7 @@ public:
     {
         if (m_bytes.size() - m_at < qsizetype(sizeof value))
             return false;
-        std::memcpy(&value, m_bytes.constData() + m_at, sizeof value);
+        std::memcpy(&value, m_bytes.data() + m_at, sizeof value);
         m_at += sizeof value;
         return true;
     }
@@ -39,39 +39,70 @@ public:
     {
         if (size < 0 || m_bytes.size() - m_at < size)
             return false;
-        value = m_bytes.mid(m_at, size);
+        value = m_bytes.sliced(m_at, size).toByteArray();
         m_at += size;
         return true;
     }
-    QByteArray rest() const { return m_bytes.mid(m_at); }
+    QByteArray rest() const { return m_bytes.sliced(m_at).toByteArray(); }
 
 private:
-    const QByteArray &m_bytes;
+    QByteArrayView m_bytes;
     qsizetype m_at = 0;
 };
 
-bool readExactly(int fd, char *data, qsizetype size)
+quint32 payloadSize(const char *header)
 {
-    while (size > 0) {
-        const ssize_t got = ::recv(fd, data, size_t(size), 0);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        data += got;
-        size -= got;
+    quint32 size = 0;
+    std::memcpy(&size, header + 4, sizeof size);
+    return size;
+}
+
+qsizetype padded(qsizetype size)
+{
+    return size + (size & 1);
+}
+
+std::optional<EngineEvent> decodeEvent(QByteArrayView payload)
+{
+    Reader reader(payload);
+    qint32 kind = 0, textPosition = 0, length = 0, audioMilliseconds = 0;
+    if (!reader.get(kind) || !reader.get(textPosition) || !reader.get(length) || !reader.get(audioMilliseconds)
+        || kind < EngineEvent::Word || kind > EngineEvent::Phoneme)
+        return std::nullopt;
+    EngineEvent event;
+    event.kind = EngineEvent::Kind(kind);
+    event.textPosition = textPosition;
+    event.length = length;
+    event.audioMilliseconds = audioMilliseconds;
+    event.name = reader.rest();
+    return event;
+}
+
+// Calls visit for each message of bytes, in order, while it returns true.
+template <typename Visit> void forEachMessage(QByteArrayView bytes, Visit visit)
+{
+    qsizetype at = 0;
+    while (bytes.size() - at >= HeaderSize) {
+        const quint32 size = payloadSize(bytes.data() + at);
+        if (qsizetype(size) > bytes.size() - at - HeaderSize)
+            return;
+        if (!visit(Message { Kind(bytes.at(at)), bytes.sliced(at + HeaderSize, size) }))
+            return;
+        at += HeaderSize + padded(size);
     }
-    return true;
 }
 } // namespace
 
 QByteArray encode(Kind kind, QByteArrayView payload)
 {
     QByteArray bytes;
-    bytes.reserve(HeaderSize + payload.size());
+    bytes.reserve(HeaderSize + padded(payload.size()));
     put(bytes, kind);
+    bytes.append(3, '\0');
     put(bytes, quint32(payload.size()));
     bytes.append(payload);
+    if (payload.size() & 1)
+        bytes.append('\0');
     return bytes;
 }
 
@@ -89,7 +120,7 @@ QByteArray encodeRequest(const Request &request)
     return encode(Kind::Request, payload);
 }
 
-std::optional<Request> decodeRequest(const QByteArray &payload)
+std::optional<Request> decodeRequest(QByteArrayView payload)
 {
     Reader reader(payload);
     Request request;
@@ -119,22 +150,6 @@ QByteArray encodeEvent(const EngineEvent &event)
     return encode(Kind::Event, payload);
 }
 
-std::optional<EngineEvent> decodeEvent(const QByteArray &payload)
-{
-    Reader reader(payload);
-    qint32 kind = 0, textPosition = 0, length = 0, audioMilliseconds = 0;
-    if (!reader.get(kind) || !reader.get(textPosition) || !reader.get(length) || !reader.get(audioMilliseconds)
-        || kind < EngineEvent::Word || kind > EngineEvent::Phoneme)
-        return std::nullopt;
-    EngineEvent event;
-    event.kind = EngineEvent::Kind(kind);
-    event.textPosition = textPosition;
-    event.length = length;
-    event.audioMilliseconds = audioMilliseconds;
-    event.name = reader.rest();
-    return event;
-}
-
 bool send(int fd, QByteArrayView bytes)
 {
     const char *data = bytes.data();
@@ -151,43 +166,109 @@ bool send(int fd, QByteArrayView bytes)
     return true;
 }
 
-std::optional<Message> receive(int fd)
+Inbox::Inbox(int fd)
+    : m_fd(fd)
 {
-    char header[HeaderSize];
-    if (!readExactly(fd, header, sizeof header))
+}
+
+std::optional<qsizetype> Inbox::messageSize(qsizetype at) const
+{
+    if (m_buffer.size() - at < HeaderSize)
         return std::nullopt;
-    Message message;
-    quint32 size = 0;
-    std::memcpy(&message.kind, header, sizeof(Kind));
-    std::memcpy(&size, header + sizeof(Kind), sizeof size);
-    if (size > LargestPayload)
-        return std::nullopt;
-    message.payload.resize(qsizetype(size));
-    if (!readExactly(fd, message.payload.data(), qsizetype(size)))
-        return std::nullopt;
+    return HeaderSize + padded(payloadSize(m_buffer.constData() + at));
+}
+
+bool Inbox::fill()
+{
+    // What was taken is dropped first, so the buffer holds at most one answer and what follows.
+    if (m_at > 0) {
+        m_buffer.remove(0, m_at);
+        m_at = 0;
+    }
+    const qsizetype used = m_buffer.size();
+    m_buffer.resize(used + ReadAtOnce);
+    for (;;) {
+        const ssize_t got = ::recv(m_fd, m_buffer.data() + used, size_t(ReadAtOnce), 0);
+        if (got < 0 && errno == EINTR)
+            continue;
+        m_buffer.resize(used + std::max<qsizetype>(got, 0));
+        return got > 0;
+    }
+}
+
+std::optional<Message> Inbox::receive()
+{
+    std::optional<qsizetype> size;
+    while (!(size = messageSize(m_at)) || m_buffer.size() - m_at < *size) {
+        if ((size && *size - HeaderSize > LargestPayload) || !fill())
+            return std::nullopt;
+    }
+    const char *header = m_buffer.constData() + m_at;
+    const Message message { Kind(header[0]), QByteArrayView(header + HeaderSize, payloadSize(header)) };
+    m_at += *size;
     return message;
 }
 
-bool replay(const std::vector<Message> &answer, Receiver &receiver)
+std::optional<QByteArray> Inbox::receiveAnswer()
 {
-    for (const Message &message : answer) {
+    qsizetype end = m_at; // the end of the messages looked at
+    for (;;) {
+        const std::optional<qsizetype> size = messageSize(end);
+        if (!size || m_buffer.size() - end < *size) {
+            if (size && *size - HeaderSize > LargestPayload)
+                return std::nullopt;
+            const qsizetype looked = end - m_at;
+            if (!fill())
+                return std::nullopt;
+            end = m_at + looked;
+            continue;
+        }
+        const Kind kind = Kind(m_buffer.at(end));
+        end += *size;
+        if (kind == Kind::End || kind == Kind::Failure)
+            break;
+    }
+    QByteArray answer;
+    if (m_at == 0 && end == m_buffer.size()) {
+        answer = std::exchange(m_buffer, {});
+    } else {
+        answer = m_buffer.mid(m_at, end - m_at);
+        m_at = end;
+    }
+    return answer;
+}
+
+Kind answerEnd(const QByteArray &answer)
+{
+    Kind last = Kind::Failure;
+    forEachMessage(answer, [&](const Message &message) {
+        last = message.kind;
+        return true;
+    });
+    return last;
+}
+
+bool replay(const QByteArray &answer, Receiver &receiver)
+{
+    bool ranToEnd = false;
+    forEachMessage(answer, [&](const Message &message) {
         switch (message.kind) {
         case Kind::Audio:
-            if (!receiver.audio(reinterpret_cast<const qint16 *>(message.payload.constData()),
-                    int(message.payload.size() / qsizetype(sizeof(qint16)))))
-                return false;
-            break;
+            // Every message starts at an even offset, so the samples are aligned.
+            return receiver.audio(reinterpret_cast<const qint16 *>(message.payload.data()),
+                int(message.payload.size() / qsizetype(sizeof(qint16))));
         case Kind::Event:
             if (const std::optional<EngineEvent> event = decodeEvent(message.payload))
                 receiver.event(*event);
-            break;
+            return true;
         case Kind::End:
-            return message.payload == QByteArrayView("\1");
+            ranToEnd = message.payload == QByteArrayView("\1");
+            return false;
         default:
-            break;
+            return true;
         }
-    }
-    return false;
+    });
+    return ranToEnd;
 }
 
 } // namespace platform::espeak::wire

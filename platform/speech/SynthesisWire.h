@@ -4,14 +4,14 @@
 
 #include <QByteArray>
 #include <optional>
-#include <vector>
 
 namespace platform::espeak::wire {
 
 // What a synthesizer helper process and the program it works for say to each other over one
 // local socket: the program sends requests; the helper answers each with the engine's audio and
-// events in the order the engine made them, then an end. Every message is a kind byte, a 32-bit
-// payload size and the payload, in the machine's byte order (both ends run on the same machine).
+// events in the order the engine made them, then an end. Every message is a kind byte, three zero
+// bytes, a 32-bit payload size and the payload padded to an even length, in the machine's byte
+// order (both ends run on the same machine): audio samples in a run of messages stay aligned.
 enum class Kind : char {
     Ready = 'H', // the helper's engine started
     Request = 'R',
@@ -24,22 +24,43 @@ enum class Kind : char {
 struct Message
 {
     Kind kind = Kind::End;
-    QByteArray payload;
+    QByteArrayView payload;
 };
 
 QByteArray encode(Kind kind, QByteArrayView payload);
 QByteArray encodeRequest(const Request &request);
 QByteArray encodeEvent(const EngineEvent &event);
-std::optional<Request> decodeRequest(const QByteArray &payload);
-std::optional<EngineEvent> decodeEvent(const QByteArray &payload);
+std::optional<Request> decodeRequest(QByteArrayView payload);
 
-// Blocking reads and writes on the socket fd; false when the other end is gone or the data is
-// malformed. Writes never raise SIGPIPE.
+// Writes every byte to the socket; false when the other end is gone. Never raises SIGPIPE.
 bool send(int fd, QByteArrayView bytes);
-std::optional<Message> receive(int fd);
 
+// Reads a socket's messages through a buffer, so that a stream of small messages costs few
+// system calls.
+class Inbox
+{
+public:
+    explicit Inbox(int fd);
+    // The next message, valid until the next call; nothing when the other end is gone or sent
+    // something malformed.
+    std::optional<Message> receive();
+    // The messages of one answer as they came, up to and including its End or Failure.
+    std::optional<QByteArray> receiveAnswer();
+
+private:
+    // The size of the whole message at offset at of the buffer, once its header is there.
+    std::optional<qsizetype> messageSize(qsizetype at) const;
+    bool fill();
+
+    int m_fd;
+    QByteArray m_buffer;
+    qsizetype m_at = 0; // where the next message starts
+};
+
+// The kind of an answer's last message.
+Kind answerEnd(const QByteArray &answer);
 // Replays an answer's messages into receiver in their order. Returns false when the receiver
 // stopped it, or when the synthesis had been stopped in the helper.
-bool replay(const std::vector<Message> &answer, Receiver &receiver);
+bool replay(const QByteArray &answer, Receiver &receiver);
 
 } // namespace platform::espeak::wire

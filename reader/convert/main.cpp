@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 #include <SpError.h>
 #include <SpVoice.h>
 #include <cstdio>
@@ -150,8 +151,16 @@ int convertInWorkers(const ConvertOptions &options, platform::InterruptWatch &in
         std::fflush(stderr);
         showProgress();
     };
+    // The files share the cores: one gets synthesis helpers only when cores are left over for
+    // them, since a single helper would just move its file's synthesis to another process.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!environment.contains(QStringLiteral("SPEAKDESK_SYNTHESIS_PROCESSES"))) {
+        const int share = QThread::idealThreadCount() / options.jobs;
+        environment.insert(QStringLiteral("SPEAKDESK_SYNTHESIS_PROCESSES"), QString::number(share >= 2 ? share : 0));
+    }
     const auto start = [&] {
         QProcess &worker = running.emplace_back();
+        worker.setProcessEnvironment(environment);
         const QString file = options.files.at(next++);
         worker.setProcessChannelMode(QProcess::ForwardedOutputChannel);
         QObject::connect(&worker, &QProcess::readyReadStandardError, [&worker, &relay] { relay(worker); });

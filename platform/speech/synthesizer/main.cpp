@@ -63,7 +63,8 @@ int main()
     }
     if (!wire::send(Socket, wire::encode(wire::Kind::Ready, {})))
         return 0;
-    while (const std::optional<wire::Message> message = wire::receive(Socket)) {
+    wire::Inbox inbox(Socket);
+    while (const std::optional<wire::Message> message = inbox.receive()) {
         const std::optional<Request> request
             = message->kind == wire::Kind::Request ? wire::decodeRequest(message->payload) : std::nullopt;
         if (!request)
