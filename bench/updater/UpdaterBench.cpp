@@ -1,8 +1,10 @@
 // Run with QT_QPA_PLATFORM=offscreen on a release build. Targets: a 200 MB download from the
 // loopback server, with the window's progress drawn, at no less than 0.9 times curl's
-// throughput on the same file in the same run; one progress bar Value assignment with its
-// repaint under 0.2 ms at 353 pixels; the signature check of a 50 MB file timed against
-// `openssl cms -verify` on the same file.
+// throughput on the same file in the same run; the whole update of a signed 200 MB reader
+// (download, signature check, flush, rename) against curl, `openssl cms -verify` and `mv`
+// doing the same; one progress bar Value assignment with its repaint under 0.2 ms at 353
+// pixels; the signature check of a 50 MB file timed against `openssl cms -verify` on the same
+// file.
 #include <CodeSignature.h>
 #include <Form1.h>
 #include <LoopbackServer.h>
@@ -13,6 +15,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <SignatureTrailer.h>
+#include <VersionNote.h>
 #include <TestCertificates.h>
 #include <XP_ProgressBar.h>
 #include <algorithm>
@@ -90,6 +93,94 @@ void BM_DownloadAgainstCurl(benchmark::State &state)
     state.counters["ratio"] = curl / ours;
 }
 BENCHMARK(BM_DownloadAgainstCurl)->Iterations(4)->Unit(benchmark::kSecond);
+
+// Writes bytes to path; false when they did not all reach the file.
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
+}
+
+// What a user waits for after answering 是: the window's ShowDownLoad of a signed 200 MB reader
+// over the installed one, until " 更新下载完毕!". The peer does the same work on the command line:
+// curl fetches the reader and its detached signature, `openssl cms -verify` checks them against
+// the maker's certificate, and `mv` puts the reader in place. Turns alternate, so neither side
+// always meets the other's dirty pages; a dozen iterations keep the ratio steady.
+void BM_UpdateAgainstCurlOpenSslMove(benchmark::State &state)
+{
+    TestCertificates certificates;
+    LoopbackServer server;
+    QTemporaryDir folder;
+    if (!certificates.made || !server.started())
+        return state.SkipWithError("the certificates or the loopback server are missing");
+    const QByteArray content
+        = QByteArray(SPEAKDESK_VERSION_NOTE_PREFIX "3.0", int(sizeof SPEAKDESK_VERSION_NOTE_PREFIX "3.0"))
+        + randomBytes(200 * 1000 * 1000);
+    const QString signedPath = folder.filePath(QStringLiteral("signed"));
+    QString error;
+    if (!writeFile(signedPath, content)
+        || !platform::signFile(signedPath, certificates.maker.certificatePem(), certificates.maker.keyPem(), &error))
+        return state.SkipWithError("cannot sign the reader");
+    QFile signedFile(signedPath);
+    signedFile.open(QIODevice::ReadOnly);
+    const QByteArray whole = signedFile.readAll();
+    signedFile.close();
+    const qint64 signatureLength = whole.size() - content.size() - platform::SignatureTrailer::Size;
+    server.put(QStringLiteral("DownLoad/Read.exe"), whole);
+    server.put(QStringLiteral("peer/Read"), content);
+    server.put(QStringLiteral("peer/Read.der"), whole.sliced(content.size(), signatureLength));
+    const QString settings = folder.filePath(QStringLiteral("Update.ini"));
+    if (!writeFile(settings,
+            QStringLiteral("[Update]\nServer=%1\nCertificate=%2\nMaxBytes=1000000000\n")
+                .arg(server.url({}), certificates.maker.certificate)
+                .toUtf8()))
+        return state.SkipWithError("cannot write the settings");
+    qputenv("SPEAKDESK_UPDATE_SETTINGS", settings.toLocal8Bit());
+    const QByteArray installed = QByteArray(SPEAKDESK_VERSION_NOTE_PREFIX "2.0", int(sizeof SPEAKDESK_VERSION_NOTE_PREFIX "2.0"));
+    const QString ourReader = folder.filePath(QStringLiteral("ours/Read"));
+    const QString peerReader = folder.filePath(QStringLiteral("peer/Read"));
+    QDir(folder.path()).mkpath(QStringLiteral("ours"));
+    QDir(folder.path()).mkpath(QStringLiteral("peer"));
+    const QString peerCommand = QStringLiteral(
+        "curl -sf -o '%1.part' '%2' && curl -sf -o '%1.der' '%3' && "
+        "openssl cms -verify -binary -inform DER -in '%1.der' -content '%1.part' -certfile '%4' -nointern "
+        "-CAfile '%4' -partial_chain -purpose any -out /dev/null 2>/dev/null && mv '%1.part' '%1'")
+                                    .arg(peerReader, server.url(QStringLiteral("peer/Read")),
+                                        server.url(QStringLiteral("peer/Read.der")), certificates.maker.certificate);
+    updater::Form1 window;
+    window.show();
+    QCoreApplication::processEvents();
+
+    double ours = 0;
+    double peer = 0;
+    bool peerFirst = true;
+    for (auto _ : state) {
+        if (!writeFile(ourReader, installed) || !writeFile(peerReader, installed))
+            return state.SkipWithError("cannot install the old reader");
+        const auto runPeer = [&] {
+            QElapsedTimer timer;
+            timer.start();
+            const int exitCode = QProcess::execute(QStringLiteral("sh"), { QStringLiteral("-c"), peerCommand });
+            peer += seconds(timer);
+            return exitCode == 0 && QFileInfo(peerReader).size() == content.size();
+        };
+        const auto runOurs = [&] {
+            QElapsedTimer timer;
+            timer.start();
+            const QVariant outcome = window.ShowDownLoad(server.url(QStringLiteral("DownLoad/Read.exe")) + u',' + ourReader);
+            ours += seconds(timer);
+            return outcome == QVariant(true) && QFileInfo(ourReader).size() == whole.size();
+        };
+        const bool ok = peerFirst ? runPeer() && runOurs() : runOurs() && runPeer();
+        peerFirst = !peerFirst;
+        if (!ok)
+            return state.SkipWithError("an update failed");
+    }
+    state.counters["ours_s"] = ours / double(state.iterations());
+    state.counters["peer_s"] = peer / double(state.iterations());
+    state.counters["ratio"] = ours / peer;
+}
+BENCHMARK(BM_UpdateAgainstCurlOpenSslMove)->Iterations(12)->Unit(benchmark::kSecond);
 
 // The bar as the updater shows it; each iteration sets Value and repaints.
 void BM_ProgressValueWithRepaint(benchmark::State &state)
