@@ -41,8 +41,11 @@ function britishForm(form, american, british) {
 const ecdictWords = (lines) => new Set((lines ?? []).flatMap(({ words }) => words.flat()));
 
 // The senses of a meaning that one of the words renders: "tyre" keeps 轮胎 of "tire", not 疲劳.
+// A form's note stays on the last sense kept ("organised" 组织（organise的过去式和过去分词）).
 function sensesRendered(meaning, words) {
   const kept = meaning.split('；').filter((sense) => [...words].some((w) => withoutNotes(sense).includes(w) || w.includes(withoutNotes(sense))));
+  const note = /（[^）]*的[^）]*）$/.exec(meaning)?.[0];
+  if (kept.length > 0 && note && !kept.at(-1).endsWith(note)) kept[kept.length - 1] = withoutNotes(kept.at(-1)) + note;
   return kept.join('；');
 }
 
@@ -81,7 +84,12 @@ export function addBritishSpellings(list, relations, { ecdict, ecdictHas, englis
   }
   for (const [key, [, meaning]] of list) {
     const doubled = key.replace(/([aeiou])l(ed|ing|er|ers)$/, '$1ll$2');
-    if (doubled !== key && list.has(key.replace(/(ed|ing|er|ers)$/, '')) && !list.has(doubled) && known(doubled)) added.set(doubled, meaning);
+    if (doubled === key || !list.has(key.replace(/(ed|ing|er|ers)$/, '')) || list.has(doubled) || !known(doubled)) continue;
+    // The note names the base as the form spells it: "travellers" is "traveller"'s plural.
+    added.set(doubled, meaning.replace(/（([a-z]+)的/, (note, base) => {
+      const britishBase = base.replace(/([aeiou])l(er)$/, '$1ll$2');
+      return britishBase !== base && known(britishBase) ? `（${britishBase}的` : note;
+    }));
   }
   for (const [british, meaning] of added) list.set(british, [british, meaning]);
 }
