@@ -41,12 +41,17 @@ export function addEcdictWords(list, { ecdictEntries }, maxSenses) {
       continue;
     }
     if (!/[A-Z]/.test(spelling) || !/[A-Z]/.test(entry[0])) continue;
-    const senses = entry[1].split('；');
-    // ECDICT gives the first meaning itself or a longer word made of it (中国 in 中国的), not a
-    // part of it (亚 of 亚洲人) or a word around it (大伦敦地区 around 伦敦).
-    const first = withoutNotes(senses[0]);
     const all = lines.flatMap(({ words }) => words.flat());
-    if (all.some((w) => w === first || ([...first].length > 1 && w.includes(first)))) continue;
+    // ECDICT gives a meaning itself or a longer word made of it (中国 in 中国的), not a part of
+    // it (亚 of 亚洲人) or a word around it (大伦敦地区 around 伦敦).
+    const given = (sense) => { const s = withoutNotes(sense); return all.some((w) => w === s || ([...s].length > 1 && w.includes(s))); };
+    // An abbreviation keeps only the meanings ECDICT gives it: the others belong to a word
+    // spelled alike or to a synonym's other sense ("USA" is no 美洲, "EU" no 铕 of "Eu").
+    const senses = /^[A-Z]{2,}$/.test(spelling) && entry[1].split('；').some(given) ? entry[1].split('；').filter(given) : entry[1].split('；');
+    if (given(senses[0])) {
+      list.set(key, [entry[0], senses.join('；')]);
+      continue;
+    }
     const rest = senses.filter((s) => !renderings.includes(withoutNotes(s)));
     list.set(key, [entry[0], [...renderings, ...rest].slice(0, maxSenses).join('；')]);
   }

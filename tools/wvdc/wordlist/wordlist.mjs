@@ -133,7 +133,8 @@ export function buildWordList(sources) {
     if (listed.length === 0) return () => false;
     return (chinese) => {
       const best = strongest.get(chinese);
-      if (!best || !unordered.has(chinese) || best.key === key || related(key).has(best.key) || related(best.key).has(key)) return false;
+      if (!best || !unordered.has(chinese) || best.key === key) return false;
+      if (related(key).has(best.key) || related(best.key).has(key)) return false;
       return !listed.some((w) => w.includes(chinese) || chinese.includes(w)) && unordered.get(chinese) < best.score - WEIGHTS.stray;
     };
   };
