@@ -171,7 +171,7 @@ export function buildWordList(sources) {
     const senses = rankedSenses(candidates, limit, headwords.get(base).order, rare, strayFor(base));
     // An irregular form of one sense of its base ("lay" is the past of "lie" 躺, not of 说谎).
     const own = form && FORM_SENSES[form.key]?.[base];
-    return own ? [own, ...senses.filter((s) => s !== own)].slice(0, limit) : senses;
+    return own ? [own] : senses;
   };
 
   // A form that is a word of its own: its own meanings, then the base's best with the note
