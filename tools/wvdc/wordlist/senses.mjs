@@ -237,6 +237,9 @@ function withImpliedHeadwords(wordnet, found) {
     if (hit.verb || hit.fromPhrase || words.length !== 2 || wordnet.isLemma(hit.headword.toLowerCase())) continue;
     const noun = words[1].toLowerCase();
     if (/^[A-Z]/.test(words[0]) && PEOPLE_AND_LANGUAGES.has(noun)) more.push({ ...hit, headword: words[0], modified: true });
+    // A name ("Carl's Jr", "Greater London") or a kind of an acronym ("embodied AI") names one
+    // thing, not what its last word names: 卡乐星 is no meaning of "Jr", 具身智能 none of "AI".
+    else if (/^[A-Z]/.test(words[1])) continue;
     else if (wordnet.has(noun, 'n')) more.push({ ...hit, headword: words[1], modified: true });
     // "window curtains": a modified plural is a meaning of the singular noun (窗帘 "curtain").
     else if (/[^s]s$/.test(noun) && wordnet.has(noun.slice(0, -1), 'n') && !Object.hasOwn(FUNCTION_WORDS, words[0].toLowerCase())) more.push({ ...hit, headword: words[1].slice(0, -1), modified: true });
