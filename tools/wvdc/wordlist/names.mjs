@@ -32,6 +32,14 @@ export function addEcdictWords(list, { ecdictEntries }, maxSenses) {
     // share a key; the list already has the word).
     if (!byKey.has(key) || (/[A-Z]/.test(spelling) && !/[A-Z]/.test(byKey.get(key)[0]))) byKey.set(key, [spelling, lines]);
   }
+  // A short word's abbreviation with its full stop ("Capt.", "Feb."), as a reader also finds it
+  // without one, when no word has that spelling.
+  for (const [spelling, lines] of ecdictEntries) {
+    const bare = spelling.slice(0, -1);
+    if (/^[A-Z][a-z]{1,4}\.$/.test(spelling) && !list.has(bare.toLowerCase()) && !byKey.has(bare.toLowerCase()) && storable(bare.toLowerCase())) {
+      byKey.set(bare.toLowerCase(), [bare, lines]);
+    }
+  }
   for (const [key, [spelling, lines]] of byKey) {
     const renderings = firstRenderings(lines);
     if (renderings.length === 0) continue;
