@@ -67,9 +67,9 @@ export function addBritishSpellings(list, relations, { ecdict, ecdictHas, englis
       const lines = ecdict(british);
       const words = ecdictWords(lines);
       if (!lines?.learners || ![...words].some((w) => americanWords.has(w))) continue;
-      // ECDICT renders the two spellings alike, so when it words none of the American meanings
-      // the same way, they all hold ("favourite" 喜爱的 beside "favorite" 最喜欢的).
-      const rendered = sensesRendered(meaning, words) || meaning;
+      // When ECDICT words none of the American meanings the same way, its own first renderings
+      // of the British spelling hold ("prise" 撬, not "prize"'s 奖品).
+      const rendered = sensesRendered(meaning, words) || lines[0].words.map(([w]) => w).slice(0, 3).join('；');
       added.set(british, rendered);
       const kept = new Set([...words, ...rendered.split('；').map(withoutNotes)]);
       for (const form of formsOf.get(american) ?? []) {

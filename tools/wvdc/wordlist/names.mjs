@@ -5,8 +5,14 @@ import { withoutNotes } from './forms.mjs';
 
 const MAX_RENDERINGS = 3;
 
-// ECDICT's first renderings: those of its first line, as it writes them ("加拿大的").
-const firstRenderings = (lines) => lines[0].words.map(([word]) => word).slice(0, MAX_RENDERINGS);
+// ECDICT's first renderings: those of the line of the part of speech WordNet's tagged corpus
+// meets the word in most ("mere" is an adjective, 仅仅的, before the noun's 小湖), else of its
+// first line, as it writes them ("加拿大的").
+function firstRenderings(lines, wordnet, key) {
+  const uses = (pos) => (pos === undefined ? 0 : wordnet.taggedAs(key, pos));
+  const line = lines.reduce((best, l) => (uses(l.pos) > uses(best.pos) ? l : best), lines[0]);
+  return line.words.map(([word]) => word).slice(0, MAX_RENDERINGS);
+}
 
 // A key wvdc can store: letters, joined by full stops, apostrophes, hyphens and spaces
 // ("e.g.", "o'clock"), whose first three characters give a bucket ("a.m." and "a lot" give none).
@@ -23,7 +29,7 @@ const abbreviation = (spelling) => /^([A-Za-z]\.){2,4}$/.test(spelling);
 // name or abbreviation it has ("London", "Dr") whose first meaning ECDICT does not give, puts
 // ECDICT's first renderings first: CC-CEDICT glosses names mostly in longer names ("Greater
 // London" 大伦敦地区) or in other words' notes ("TL;DR" 太长不看).
-export function addEcdictWords(list, { ecdictEntries }, maxSenses) {
+export function addEcdictWords(list, { ecdictEntries, wordnet }, maxSenses) {
   const byKey = new Map();
   for (const [spelling, lines] of ecdictEntries) {
     const key = spelling.toLowerCase();
@@ -41,7 +47,7 @@ export function addEcdictWords(list, { ecdictEntries }, maxSenses) {
     }
   }
   for (const [key, [spelling, lines]] of byKey) {
-    const renderings = firstRenderings(lines);
+    const renderings = firstRenderings(lines, wordnet, key);
     if (renderings.length === 0) continue;
     const entry = list.get(key);
     if (!entry) {
