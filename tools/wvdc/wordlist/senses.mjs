@@ -39,6 +39,7 @@ export const WEIGHTS = {
   orderUnknown: 1, // ECDICT's weight for a Chinese word no corpus has counted
   orderRelative: 0.4, // how much less ECDICT's order counts for a word rarer than CC-CEDICT's best (金钱 beside 钱)
   orderCommon: 1, // per million: ECDICT's order counts in full for Chinese words at least this common
+  unspoken: 1, // how much less a word CC-CEDICT marks so counts beside everyday ones
   farOrder: 0.5, // how much of ECDICT's order counts for a word CC-CEDICT marks as a bound form, literary, dialect …
   otherPart: 0.03, // the share of its tagged uses a second part of speech needs to show a meaning of its own
   stray: 1, // how much weaker than for its own English word another word's equivalent may be here

@@ -107,7 +107,9 @@ export function buildWordList(sources) {
     // ECDICT's order counts less for a word CC-CEDICT gives this meaning only as a bound form,
     // in literary use or in a dialect: ECDICT lists 帐 first for "curtain", a learner says 窗帘.
     const orderWeight = (chinese) => WEIGHTS.order * (order.get(chinese) ?? 0) * (headword.far.has(chinese) ? WEIGHTS.farOrder : 1);
-    for (const [chinese, score] of headword.candidates) headword.candidates.set(chinese, score + orderWeight(chinese));
+    // Such a word also comes after the everyday ones: 十年 before 秩 for "decade".
+    const unspoken = (chinese) => (headword.far.has(chinese) ? WEIGHTS.unspoken : 0);
+    for (const [chinese, score] of headword.candidates) headword.candidates.set(chinese, score + orderWeight(chinese) - unspoken(chinese));
     if (headword.candidates.size === 0 || isPluralOrThird(key)) continue;
     const firstRendering = new Set(sources.ecdict(mainSpelling(key, own.get(key)?.spellings))?.[0].words[0]);
     for (const [chinese, weight] of order) {
@@ -157,11 +159,20 @@ export function buildWordList(sources) {
     }
     return senses;
   };
+  // When CC-CEDICT's best is a bound form, a literary, dialect or slang word (秩 "decade", 淑
+  // "admirable"), the everyday words ECDICT renders it with come first (十年), as it writes them.
+  const everyday = (key, senses, limit) => {
+    const lines = sources.ecdict(mainSpelling(key, own.get(key)?.spellings));
+    if (senses.length === 0 || !headwords.get(key).far.has(senses[0]) || !lines?.learners) return senses;
+    const main = lines.reduce((best, l) => (wordnet.taggedAs(key, l.pos) > wordnet.taggedAs(key, best.pos) ? l : best), lines[0]);
+    const renderings = main.words.map(([w]) => w).filter((w) => !senses.includes(w)).slice(0, 2);
+    return [...renderings, ...senses].slice(0, limit);
+  };
   const sensesOf = (key, limit = MAX_SENSES) => {
     if (Object.hasOwn(FUNCTION_WORDS, key)) return tableSenses(key, limit);
     if (!headwords.has(key)) return [];
     const { candidates, order } = headwords.get(key);
-    return otherPart(key, rankedSenses(candidates, limit, order, rare, strayFor(key)), candidates, limit);
+    return everyday(key, otherPart(key, rankedSenses(candidates, limit, order, rare, strayFor(key)), candidates, limit), limit);
   };
   // A base's meanings that suit a form, with the form's own glosses when it is only a form.
   const formSenses = (base, kinds, limit, form) => {
