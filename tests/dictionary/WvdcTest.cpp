@@ -76,4 +76,38 @@ TEST(ShippedDictionary, HasTheWordsAUserTriesFirst)
     }
 }
 
+// Meanings that belong to another word spelled alike, to another sense or to a synonym's other
+// sense stay out, and each sense of a word used in two parts of speech shows.
+TEST(ShippedDictionary, KeepsMeaningsWithTheirOwnWord)
+{
+    const QString path = QStringLiteral(WVD_DAT_PATH);
+    struct Case {
+        const char *word;
+        const char16_t *has;
+        const char16_t *lacks;
+    };
+    const Case cases[] = {
+        { "lay", u"躺（lie的过去式）", u"说谎" },
+        { "lay", u"放置", nullptr },
+        { "lain", u"躺", u"说谎" },
+        { "lying", u"躺", nullptr },
+        { "kind", u"仁慈", u"路" },
+        { "light", u"轻", nullptr },
+        { "USA", u"美国", u"美洲" },
+        { "Dr", u"博士", u"太长不看" },
+        { "apple", u"苹果", u"家伙" },
+        { "organised", u"（organise的", nullptr },
+        { "travellers", u"（traveller的", nullptr },
+        { "curtain", u"窗帘", nullptr },
+    };
+    for (const auto &[word, has, lacks] : cases) {
+        const auto result = dictionary::LookupWord(path, QString::fromLatin1(word));
+        ASSERT_TRUE(result.found) << word;
+        EXPECT_TRUE(result.meaning.contains(QString::fromUtf16(has))) << word << ": " << result.meaning.toStdString();
+        if (lacks) {
+            EXPECT_FALSE(result.meaning.contains(QString::fromUtf16(lacks))) << word << ": " << result.meaning.toStdString();
+        }
+    }
+}
+
 } // namespace

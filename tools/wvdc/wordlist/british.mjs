@@ -41,8 +41,11 @@ function britishForm(form, american, british) {
 const ecdictWords = (lines) => new Set((lines ?? []).flatMap(({ words }) => words.flat()));
 
 // The senses of a meaning that one of the words renders: "tyre" keeps 轮胎 of "tire", not 疲劳.
+// A form's note stays on the last sense kept ("organised" 组织（organise的过去式和过去分词）).
 function sensesRendered(meaning, words) {
   const kept = meaning.split('；').filter((sense) => [...words].some((w) => withoutNotes(sense).includes(w) || w.includes(withoutNotes(sense))));
+  const note = /（[^）]*的[^）]*）$/.exec(meaning)?.[0];
+  if (kept.length > 0 && note && !kept.at(-1).endsWith(note)) kept[kept.length - 1] = withoutNotes(kept.at(-1)) + note;
   return kept.join('；');
 }
 
@@ -64,9 +67,9 @@ export function addBritishSpellings(list, relations, { ecdict, ecdictHas, englis
       const lines = ecdict(british);
       const words = ecdictWords(lines);
       if (!lines?.learners || ![...words].some((w) => americanWords.has(w))) continue;
-      // ECDICT renders the two spellings alike, so when it words none of the American meanings
-      // the same way, they all hold ("favourite" 喜爱的 beside "favorite" 最喜欢的).
-      const rendered = sensesRendered(meaning, words) || meaning;
+      // When ECDICT words none of the American meanings the same way, its own first renderings
+      // of the British spelling hold ("prise" 撬, not "prize"'s 奖品).
+      const rendered = sensesRendered(meaning, words) || lines[0].words.map(([w]) => w).slice(0, 3).join('；');
       added.set(british, rendered);
       const kept = new Set([...words, ...rendered.split('；').map(withoutNotes)]);
       for (const form of formsOf.get(american) ?? []) {
@@ -81,7 +84,12 @@ export function addBritishSpellings(list, relations, { ecdict, ecdictHas, englis
   }
   for (const [key, [, meaning]] of list) {
     const doubled = key.replace(/([aeiou])l(ed|ing|er|ers)$/, '$1ll$2');
-    if (doubled !== key && list.has(key.replace(/(ed|ing|er|ers)$/, '')) && !list.has(doubled) && known(doubled)) added.set(doubled, meaning);
+    if (doubled === key || !list.has(key.replace(/(ed|ing|er|ers)$/, '')) || list.has(doubled) || !known(doubled)) continue;
+    // The note names the base as the form spells it: "travellers" is "traveller"'s plural.
+    added.set(doubled, meaning.replace(/（([a-z]+)的/, (note, base) => {
+      const britishBase = base.replace(/([aeiou])l(er)$/, '$1ll$2');
+      return britishBase !== base && known(britishBase) ? `（${britishBase}的` : note;
+    }));
   }
   for (const [british, meaning] of added) list.set(british, [british, meaning]);
 }

@@ -54,8 +54,8 @@ function splitRenderings(text) {
 }
 
 // The Chinese words a rendering stands for: without its notes in parentheses and with them
-// ("搬(家)" is 搬 and 搬家), and without the 的 or 地 that makes an adjective or adverb of it
-// ("死的" is 死).
+// ("搬(家)" is 搬 and 搬家), without the 的 or 地 that makes an adjective or adverb of it
+// ("死的" is 死) and without an aspect particle ("躺着" is 躺).
 function wordsOf(rendering) {
   const words = new Set();
   for (const form of [rendering.replace(/[(（][^()（）]*[)）]/g, ''), rendering.replace(/[()（）]/g, '')]) {
@@ -63,6 +63,8 @@ function wordsOf(rendering) {
     if (!/^[\u3400-\u9fff]+$/.test(word)) continue;
     words.add(word);
     if (word.length > 1 && /[的地]$/.test(word)) words.add(word.slice(0, -1));
+    // "躺着": the aspect particle makes no other word (躺 "lie").
+    if (word.length > 1 && word.endsWith('着')) words.add(word.slice(0, -1));
   }
   return [...words];
 }

@@ -15,6 +15,12 @@ export function noteOf(base, kinds) {
   return `（${base}的${names.join('和')}）`;
 }
 
+// Irregular forms of one of two unrelated verbs spelled alike, with the meaning of that verb:
+// "lay" and "lain" are of "lie" 躺, "lied" of "lie" 说谎, "wound" of "wind" 缠绕, not 风.
+export const FORM_SENSES = {
+  lay: { lie: '躺' }, lain: { lie: '躺' }, lied: { lie: '说谎' }, wound: { wind: '缠绕' },
+};
+
 // A sense without its notes in full-width parentheses.
 export const withoutNotes = (sense) => sense.replace(/（[^）]*）/g, '');
 

@@ -18,6 +18,9 @@ const FILLER = new Set(['sb', 'sth', "sb's", "one's", 'oneself', 'someone', 'som
 // on its own, a register away from everyday speech, a figure of speech, a set phrase.
 const FAR = /^(bound form|literary|old|archaic|arch\.|classical|dialect|Tw|HK|Tw, HK|Hong Kong|Taiwan|Cantonese|slang|Internet slang|vulgar|derog\.|jocular|honorific|humble|polite|courteous|formal|euphemism|idiom|proverb|saying|name|loanword|neologism|Buddhism|Taoism)\b/;
 const FIGURATIVE = /^(fig\.|lit\. and fig\.|by extension|lit\.)/;
+// Of those, the notes of a word a learner would not say for the plain sense at all: a bound
+// form, an old, literary or dialect word, slang (帐 "(bound form) curtain").
+const UNSPOKEN = /^(bound form|literary|old|archaic|arch\.|classical|dialect|slang|Internet slang|vulgar)\b/;
 // Notes that say nothing about how common the word is.
 const NEUTRAL = /^(coll\.|colloquial|attributive|PRC|s|sb|sth|adjective|adverb|noun|verb)$/;
 
@@ -53,9 +56,11 @@ export function headwordsOf(gloss, labels = new Set()) {
   if (NOISE.some((re) => re.test(gloss))) return [];
   const found = [];
   const penalty = notePenalty(gloss, labels);
+  const unspoken = [...gloss.matchAll(/\(([^()]*)\)/g)].some(([, note]) => UNSPOKEN.test(note));
   // Notes in parentheses go first: they may hold Chinese examples and semicolons of their own.
   const plain = gloss.replace(/\([^()]*\)/g, ' ').replace(/\([^()]*\)/g, ' ');
-  for (const [rendering, raw] of plain.split(/;\s*/).entries()) {
+  // Renderings are parted by "; " ("TL;DR" is one word, not "TL" and "DR").
+  for (const [rendering, raw] of plain.split(/;\s+/).entries()) {
     let part = raw;
     if (/[\u3000-\u9fff|[\]()]/.test(part) || NOISE.some((re) => re.test(part.trim()))) continue;
     part = part.replace(/["“”]/g, '').replace(/\s+/g, ' ').trim();
@@ -79,7 +84,7 @@ export function headwordsOf(gloss, labels = new Set()) {
     if (words.length === 0 || words.length > 3) continue;
     const phrase = words.join(' ');
     if (/^[A-Za-z][A-Za-z'-]*( [A-Za-z][A-Za-z'-]*)*$/.test(phrase) && !/['-]$/.test(phrase)) {
-      found.push({ headword: phrase, fromPhrase: false, verb, nominal, penalty, rendering });
+      found.push({ headword: phrase, fromPhrase: false, verb, nominal, penalty, unspoken, rendering });
       // "look at", "go out": the verb alone is what a reader looks up; it is the whole meaning
       // of a verb before a preposition, a weak one before a particle.
       const second = words.length === 2 && words[1].toLowerCase();

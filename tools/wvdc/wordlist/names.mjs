@@ -5,8 +5,14 @@ import { withoutNotes } from './forms.mjs';
 
 const MAX_RENDERINGS = 3;
 
-// ECDICT's first renderings: those of its first line, as it writes them ("加拿大的").
-const firstRenderings = (lines) => lines[0].words.map(([word]) => word).slice(0, MAX_RENDERINGS);
+// ECDICT's first renderings: those of the line of the part of speech WordNet's tagged corpus
+// meets the word in most ("mere" is an adjective, 仅仅的, before the noun's 小湖), else of its
+// first line, as it writes them ("加拿大的").
+function firstRenderings(lines, wordnet, key) {
+  const uses = (pos) => (pos === undefined ? 0 : wordnet.taggedAs(key, pos));
+  const line = lines.reduce((best, l) => (uses(l.pos) > uses(best.pos) ? l : best), lines[0]);
+  return line.words.map(([word]) => word).slice(0, MAX_RENDERINGS);
+}
 
 // A key wvdc can store: letters, joined by full stops, apostrophes, hyphens and spaces
 // ("e.g.", "o'clock"), whose first three characters give a bucket ("a.m." and "a lot" give none).
@@ -23,7 +29,7 @@ const abbreviation = (spelling) => /^([A-Za-z]\.){2,4}$/.test(spelling);
 // name or abbreviation it has ("London", "Dr") whose first meaning ECDICT does not give, puts
 // ECDICT's first renderings first: CC-CEDICT glosses names mostly in longer names ("Greater
 // London" 大伦敦地区) or in other words' notes ("TL;DR" 太长不看).
-export function addEcdictWords(list, { ecdictEntries }, maxSenses) {
+export function addEcdictWords(list, { ecdictEntries, wordnet }, maxSenses) {
   const byKey = new Map();
   for (const [spelling, lines] of ecdictEntries) {
     const key = spelling.toLowerCase();
@@ -32,8 +38,16 @@ export function addEcdictWords(list, { ecdictEntries }, maxSenses) {
     // share a key; the list already has the word).
     if (!byKey.has(key) || (/[A-Z]/.test(spelling) && !/[A-Z]/.test(byKey.get(key)[0]))) byKey.set(key, [spelling, lines]);
   }
+  // A short word's abbreviation with its full stop ("Capt.", "Feb."), as a reader also finds it
+  // without one, when no word has that spelling.
+  for (const [spelling, lines] of ecdictEntries) {
+    const bare = spelling.slice(0, -1);
+    if (/^[A-Z][a-z]{1,4}\.$/.test(spelling) && !list.has(bare.toLowerCase()) && !byKey.has(bare.toLowerCase()) && storable(bare.toLowerCase())) {
+      byKey.set(bare.toLowerCase(), [bare, lines]);
+    }
+  }
   for (const [key, [spelling, lines]] of byKey) {
-    const renderings = firstRenderings(lines);
+    const renderings = firstRenderings(lines, wordnet, key);
     if (renderings.length === 0) continue;
     const entry = list.get(key);
     if (!entry) {
@@ -41,12 +55,17 @@ export function addEcdictWords(list, { ecdictEntries }, maxSenses) {
       continue;
     }
     if (!/[A-Z]/.test(spelling) || !/[A-Z]/.test(entry[0])) continue;
-    const senses = entry[1].split('；');
-    // ECDICT gives the first meaning itself or a longer word made of it (中国 in 中国的), not a
-    // part of it (亚 of 亚洲人) or a word around it (大伦敦地区 around 伦敦).
-    const first = withoutNotes(senses[0]);
     const all = lines.flatMap(({ words }) => words.flat());
-    if (all.some((w) => w === first || ([...first].length > 1 && w.includes(first)))) continue;
+    // ECDICT gives a meaning itself or a longer word made of it (中国 in 中国的), not a part of
+    // it (亚 of 亚洲人) or a word around it (大伦敦地区 around 伦敦).
+    const given = (sense) => { const s = withoutNotes(sense); return all.some((w) => w === s || ([...s].length > 1 && w.includes(s))); };
+    // An abbreviation keeps only the meanings ECDICT gives it: the others belong to a word
+    // spelled alike or to a synonym's other sense ("USA" is no 美洲, "EU" no 铕 of "Eu").
+    const senses = /^[A-Z]{2,}$/.test(spelling) && entry[1].split('；').some(given) ? entry[1].split('；').filter(given) : entry[1].split('；');
+    if (given(senses[0])) {
+      list.set(key, [entry[0], senses.join('；')]);
+      continue;
+    }
     const rest = senses.filter((s) => !renderings.includes(withoutNotes(s)));
     list.set(key, [entry[0], [...renderings, ...rest].slice(0, maxSenses).join('；')]);
   }

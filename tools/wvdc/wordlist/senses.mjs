@@ -1,6 +1,7 @@
 // The Chinese equivalents of every English headword CC-CEDICT offers, each scored for how
 // likely a learner expects it as the word's meaning, and the meaning made of the best ones.
 import { headwordsOf, noteLabels } from './glosses.mjs';
+import { FUNCTION_WORDS } from './closed-class.mjs';
 
 export const MAX_SENSES = 4;
 
@@ -38,6 +39,10 @@ export const WEIGHTS = {
   orderUnknown: 1, // ECDICT's weight for a Chinese word no corpus has counted
   orderRelative: 0.4, // how much less ECDICT's order counts for a word rarer than CC-CEDICT's best (金钱 beside 钱)
   orderCommon: 1, // per million: ECDICT's order counts in full for Chinese words at least this common
+  unspoken: 1, // how much less a word CC-CEDICT marks so counts beside everyday ones
+  farOrder: 0.5, // how much of ECDICT's order counts for a word CC-CEDICT marks as a bound form, literary, dialect …
+  otherPart: 0.03, // the share of its tagged uses a second part of speech needs to show a meaning of its own
+  stray: 1, // how much weaker than for its own English word another word's equivalent may be here
   added: 1.5, // a word ECDICT lists early that CC-CEDICT does not give for this English word
   addedMin: 0.5, // how early ECDICT must list a word for it to be added
 };
@@ -233,7 +238,12 @@ function withImpliedHeadwords(wordnet, found) {
     if (hit.verb || hit.fromPhrase || words.length !== 2 || wordnet.isLemma(hit.headword.toLowerCase())) continue;
     const noun = words[1].toLowerCase();
     if (/^[A-Z]/.test(words[0]) && PEOPLE_AND_LANGUAGES.has(noun)) more.push({ ...hit, headword: words[0], modified: true });
+    // A name ("Carl's Jr", "Greater London") or a kind of an acronym ("embodied AI") names one
+    // thing, not what its last word names: 卡乐星 is no meaning of "Jr", 具身智能 none of "AI".
+    else if (/^[A-Z]/.test(words[1])) continue;
     else if (wordnet.has(noun, 'n')) more.push({ ...hit, headword: words[1], modified: true });
+    // "window curtains": a modified plural is a meaning of the singular noun (窗帘 "curtain").
+    else if (/[^s]s$/.test(noun) && wordnet.has(noun.slice(0, -1), 'n') && !Object.hasOwn(FUNCTION_WORDS, words[0].toLowerCase())) more.push({ ...hit, headword: words[1].slice(0, -1), modified: true });
   }
   return [...found, ...more];
 }
@@ -245,11 +255,13 @@ export function mainSpelling(key, spellings) {
   return [...spellings].sort((a, b) => b[1] - a[1] || (a[0] < b[0] ? -1 : 1))[0][0];
 }
 
-export const newHeadword = () => ({ spellings: new Map(), candidates: new Map(), verbs: new Set(), becoming: new Set() });
+export const newHeadword = () => ({ spellings: new Map(), candidates: new Map(), verbs: new Set(), becoming: new Set(), far: new Set() });
 
 // headword (lower case) -> { spellings: Map(spelling -> count), candidates: Map(chinese -> score),
 //   verbs: Set(chinese words given for its verb sense), becoming: Set(chinese words given only
-//   for a verb of becoming and this adjective, 生病 of "fall ill") }
+//   for a verb of becoming and this adjective, 生病 of "fall ill"), far: Set(chinese words
+//   CC-CEDICT gives for it only with a note of a form or register far from everyday use, 帐
+//   "(bound form) curtain") }
 export function collectSenses(sources) {
   const { wordnet } = sources;
   const labels = noteLabels(sources.cedict);
@@ -284,6 +296,7 @@ export function collectSenses(sources) {
           name: /^[A-Z]/.test(entry.pinyin),
           gloss: senses[position],
           becoming: hit.fromPhrase === 'becoming',
+          far: hit.unspoken === true,
         });
       }
     });
@@ -301,6 +314,7 @@ export function collectSenses(sources) {
       const glosses = new Set(scores.map((s) => s.gloss)).size;
       headword.candidates.set(word, best + WEIGHTS.agreement * Math.min(glosses - 1, 3));
       if (scores.every((s) => s.becoming)) headword.becoming.add(word);
+      if (scores.every((s) => s.far)) headword.far.add(word);
     }
   }
   return headwords;
@@ -317,14 +331,16 @@ export const isRareCharacter = (chinese, word) => [...word].length === 1 && freq
 // before ECDICT's weight for it (order: chinese -> weight) is added. A rare character
 // (rare(word)) is left out when at least two others remain, so a word whose only equivalents
 // are rare keeps them (氙 "xenon", 蠓 "midge").
-export function rankedSenses(candidates, limit = MAX_SENSES, order = new Map(), rare = () => false) {
+export function rankedSenses(candidates, limit = MAX_SENSES, order = new Map(), rare = () => false, stray = () => false) {
   const ranked = [...candidates].sort((a, b) => b[1] - a[1] || (a[0] < b[0] ? -1 : 1));
   if (ranked.length === 0) return [];
   const [bestWord, best] = ranked[0];
   const floor = best - WEIGHTS.order * (order.get(bestWord) ?? 0) - 1;
-  const aboveFloor = ranked.filter(([, score], i) => i === 0 || score > floor).map(([w]) => w);
+  // A later equivalent that is another word's meaning named here in passing (stray(word)) goes.
+  const aboveFloor = ranked.filter(([w, score], i) => i === 0 || (score > floor && !stray(w))).map(([w]) => w);
   const common = aboveFloor.filter((w) => !rare(w));
   const chosen = common.length >= ENOUGH_COMMON ? common : aboveFloor;
-  // A single character already contained in a chosen word adds nothing.
-  return chosen.filter((w, i) => i === 0 || [...w].length > 1 || !chosen.some((o) => o !== w && o.includes(w))).slice(0, limit);
+  // A single character already contained in a word chosen before it adds nothing (类 after
+  // 类型); one ranked before the word holds a sense of its own (轻 "light" before 轻松).
+  return chosen.filter((w, i) => i === 0 || [...w].length > 1 || !chosen.slice(0, i).some((o) => o.includes(w))).slice(0, limit);
 }

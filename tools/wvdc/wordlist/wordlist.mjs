@@ -1,7 +1,7 @@
 // The English->Chinese word list: CC-CEDICT's glosses reversed into English headwords, the
 // inflected forms of those headwords, words WordNet knows by a synonym, and function words.
 import { collectSenses, frequencyOf, isRareCharacter, mainSpelling, newHeadword, rankedSenses, tagClass, MAX_SENSES, WEIGHTS } from './senses.mjs';
-import { findForms, keptRelations, noteOf, VERB_KINDS } from './forms.mjs';
+import { findForms, FORM_SENSES, keptRelations, noteOf, VERB_KINDS } from './forms.mjs';
 import { FUNCTION_WORDS, SAME_SENSE_IN_WORDNET } from './closed-class.mjs';
 import { everydayOrder } from './order.mjs';
 import { addBritishSpellings } from './british.mjs';
@@ -41,6 +41,7 @@ function candidatesFor(headword, kinds, tagClassOf) {
 }
 
 const bestScore = (candidates) => Math.max(...candidates.values());
+const PARTS_OF_SPEECH = ['n', 'v', 'a', 'r'];
 const COMPARISON_MARGIN = 1.5;
 
 // headword (lower case) -> [spelling, meaning]; with the scored headwords and the forms.
@@ -103,7 +104,12 @@ export function buildWordList(sources) {
     // ("moldy" 发霉, "moldier" too).
     for (const chinese of order.keys()) headword.becoming.delete(chinese);
     headword.unordered = new Map(headword.candidates);
-    for (const [chinese, score] of headword.candidates) headword.candidates.set(chinese, score + WEIGHTS.order * (order.get(chinese) ?? 0));
+    // ECDICT's order counts less for a word CC-CEDICT gives this meaning only as a bound form,
+    // in literary use or in a dialect: ECDICT lists 帐 first for "curtain", a learner says 窗帘.
+    const orderWeight = (chinese) => WEIGHTS.order * (order.get(chinese) ?? 0) * (headword.far.has(chinese) ? WEIGHTS.farOrder : 1);
+    // Such a word also comes after the everyday ones: 十年 before 秩 for "decade".
+    const unspoken = (chinese) => (headword.far.has(chinese) ? WEIGHTS.unspoken : 0);
+    for (const [chinese, score] of headword.candidates) headword.candidates.set(chinese, score + orderWeight(chinese) - unspoken(chinese));
     if (headword.candidates.size === 0 || isPluralOrThird(key)) continue;
     const firstRendering = new Set(sources.ecdict(mainSpelling(key, own.get(key)?.spellings))?.[0].words[0]);
     for (const [chinese, weight] of order) {
@@ -115,18 +121,68 @@ export function buildWordList(sources) {
     }
   }
 
+  // The English word each Chinese word is best a meaning of, by CC-CEDICT's glosses alone.
+  const strongest = new Map();
+  for (const [key, { candidates }] of own) {
+    for (const [chinese, score] of candidates) if (score > (strongest.get(chinese)?.score ?? -Infinity)) strongest.set(chinese, { key, score });
+  }
+  // A later equivalent ECDICT neither lists nor shares a word with, that is far more a meaning of
+  // an unrelated English word, only names this one in passing: 路 "road; …; sort; kind" is no
+  // meaning of "kind", 钩 "to hook; to sew" none of "sew"; 儿童 is "child"'s own.
+  const strayFor = (key) => {
+    const { order, unordered } = headwords.get(key);
+    const listed = [...order.keys()];
+    if (listed.length === 0) return () => false;
+    return (chinese) => {
+      const best = strongest.get(chinese);
+      if (!best || !unordered.has(chinese) || best.key === key) return false;
+      if (related(key).has(best.key) || related(best.key).has(key)) return false;
+      return !listed.some((w) => w.includes(chinese) || chinese.includes(w)) && unordered.get(chinese) < best.score - WEIGHTS.stray;
+    };
+  };
   const rare = (chinese) => isRareCharacter(sources.chinese, chinese);
   const tableSenses = (key, limit) => FUNCTION_WORDS[key].split('；').slice(0, limit);
+  // A word used often in a second part of speech shows a meaning of it too: "kind" 种类 and
+  // 仁慈, "light" 光 and 轻. The meaning is the best candidate among ECDICT's renderings of that
+  // part of speech, in place of the last one.
+  const otherPart = (key, senses, candidates, limit) => {
+    const total = wordnet.taggedTotal(key);
+    const lines = sources.ecdict(mainSpelling(key, own.get(key)?.spellings)) ?? [];
+    if (total === 0 || senses.length < 2 || lines.length < 2) return senses;
+    const [main] = PARTS_OF_SPEECH.filter((pos) => lines.some((l) => l.pos === pos)).sort((a, b) => wordnet.taggedAs(key, b) - wordnet.taggedAs(key, a));
+    for (const pos of PARTS_OF_SPEECH) {
+      if (pos === main || wordnet.taggedAs(key, pos) < WEIGHTS.otherPart * total) continue;
+      const rendered = new Set(lines.filter((l) => l.pos === pos).flatMap(({ words }) => words.flat()));
+      if (senses.some((sense) => rendered.has(sense))) continue;
+      const best = [...candidates].filter(([chinese]) => rendered.has(chinese)).sort((a, b) => b[1] - a[1])[0];
+      if (best) return [...senses.slice(0, Math.min(senses.length, limit - 1)), best[0]];
+    }
+    return senses;
+  };
+  // When CC-CEDICT's best is a bound form, a literary, dialect or slang word (秩 "decade", 淑
+  // "admirable"), the everyday words ECDICT renders it with come first (十年), as it writes them.
+  const everyday = (key, senses, limit) => {
+    const lines = sources.ecdict(mainSpelling(key, own.get(key)?.spellings));
+    if (senses.length === 0 || !headwords.get(key).far.has(senses[0]) || !lines?.learners) return senses;
+    const main = lines.reduce((best, l) => (wordnet.taggedAs(key, l.pos) > wordnet.taggedAs(key, best.pos) ? l : best), lines[0]);
+    const renderings = main.words.map(([w]) => w).filter((w) => !senses.includes(w)).slice(0, 2);
+    return [...renderings, ...senses].slice(0, limit);
+  };
   const sensesOf = (key, limit = MAX_SENSES) => {
     if (Object.hasOwn(FUNCTION_WORDS, key)) return tableSenses(key, limit);
-    return headwords.has(key) ? rankedSenses(headwords.get(key).candidates, limit, headwords.get(key).order, rare) : [];
+    if (!headwords.has(key)) return [];
+    const { candidates, order } = headwords.get(key);
+    return everyday(key, otherPart(key, rankedSenses(candidates, limit, order, rare, strayFor(key)), candidates, limit), limit);
   };
   // A base's meanings that suit a form, with the form's own glosses when it is only a form.
   const formSenses = (base, kinds, limit, form) => {
     if (Object.hasOwn(FUNCTION_WORDS, base)) return tableSenses(base, limit);
     const candidates = new Map(candidatesFor(headwords.get(base), kinds, tagClassOf));
-    if (form) lend(form, { candidates, verbs: new Set(), becoming: new Set() }, 0);
-    return rankedSenses(candidates, limit, headwords.get(base).order, rare);
+    if (form?.candidates) lend(form, { candidates, verbs: new Set(), becoming: new Set() }, 0);
+    const senses = rankedSenses(candidates, limit, headwords.get(base).order, rare, strayFor(base));
+    // An irregular form of one sense of its base ("lay" is the past of "lie" 躺, not of 说谎).
+    const own = form && FORM_SENSES[form.key]?.[base];
+    return own ? [own] : senses;
   };
 
   // A form that is a word of its own: its own meanings, then the base's best with the note
@@ -135,10 +191,12 @@ export function buildWordList(sources) {
   // the more precise one unless it is far weaker ("worse" 有过之而无不及).
   function ownWordMeaning(key, base, kinds) {
     const senses = sensesOf(key, MAX_SENSES - 1);
-    const [first] = formSenses(base, kinds, 1);
+    const [first, second] = formSenses(base, kinds, 2, { key });
     const at = senses.indexOf(first);
     if (at >= 0) {
-      senses[at] += noteOf(base, kinds);
+      // The base's next meaning follows when the form has few of its own: "lying" is 说谎 and 躺.
+      if (second && senses.length < MAX_SENSES - 1 && !senses.includes(second)) senses.splice(at + 1, 0, second);
+      senses[at + (senses[at + 1] === second ? 1 : 0)] += noteOf(base, kinds);
       return senses.join('；');
     }
     // Which comes first is decided on CC-CEDICT's glosses alone: ECDICT orders the renderings of
@@ -154,7 +212,7 @@ export function buildWordList(sources) {
   // ("parents" 父母), and the note; a second base gets its best one.
   function formMeaning(key, kept) {
     return kept.map(({ base, kinds }, i) =>
-      formSenses(base, kinds, i > 0 ? 1 : MAX_SENSES - (kept.length - 1), i === 0 ? own.get(key) : undefined).join('；') + noteOf(base, kinds)).join('；');
+      formSenses(base, kinds, i > 0 ? 1 : MAX_SENSES - (kept.length - 1), { key, ...(i === 0 ? own.get(key) : {}) }).join('；') + noteOf(base, kinds)).join('；');
   }
 
   function meaningOf(key) {
