@@ -1,7 +1,10 @@
-// Starts a program and prints, as "<milliseconds> <pid>", how long it took until a window of the
-// given caption became viewable; then waits for the program and ends with its status.
-// measure-read-startup times with it because it waits for the X server's MapNotify instead of
-// polling: a poller's own processes would take the second core from the program it times.
+// Starts a program and prints, as "<mapped ms> <answered ms> <pid>", how long it took until a
+// window of the given caption became viewable, and until that window answered a window manager's
+// ping sent at that moment; then waits for the program and ends with its status. The program
+// handles the X server's events in order, so its answer comes after the first frame it painted
+// on the map's expose: what a user sees and can click. measure-read-startup times with it because
+// it waits for the X server's word instead of polling: a poller's own processes would take the
+// second core from the program it times.
 // Usage: map_watch caption program [arguments...]
 #include <chrono>
 #include <cstdio>
@@ -39,22 +42,43 @@ bool hasCaption(
     return std::string(text, xcb_get_property_value_length(reply.get())) == caption;
 }
 
-// A window manager maps its frame around the program's window, so the caption may sit one level down.
-bool isCaptioned(
+// The program's window of that caption: the mapped one, or, when a window manager mapped its frame
+// around it, one level down. XCB_WINDOW_NONE when neither has the caption.
+xcb_window_t captioned(
     xcb_connection_t *connection, xcb_window_t window, xcb_atom_t property, const std::string &caption)
 {
     if (hasCaption(connection, window, property, caption))
-        return true;
+        return window;
     const Owned<xcb_query_tree_reply_t> tree(
         xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr), &std::free);
     if (!tree)
-        return false;
+        return XCB_WINDOW_NONE;
     const xcb_window_t *children = xcb_query_tree_children(tree.get());
     for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
         if (hasCaption(connection, children[i], property, caption))
-            return true;
+            return children[i];
     }
-    return false;
+    return XCB_WINDOW_NONE;
+}
+
+// Sends the window the window manager's ping; its answer comes back to the root window.
+void ping(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t protocols, xcb_atom_t pingAtom)
+{
+    xcb_client_message_event_t message {};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = protocols;
+    message.data.data32[0] = pingAtom;
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    message.data.data32[2] = window;
+    xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&message));
+    xcb_flush(connection);
+}
+
+long long millisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
 }
 
 } // namespace
@@ -73,8 +97,11 @@ int main(int argc, char **argv)
     }
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const xcb_atom_t name = atom(connection, "_NET_WM_NAME");
-    // Listening starts before the program does, so its map cannot be missed.
-    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    const xcb_atom_t protocols = atom(connection, "WM_PROTOCOLS");
+    const xcb_atom_t pingAtom = atom(connection, "_NET_WM_PING");
+    // Listening starts before the program does, so its map cannot be missed. Qt sends its answer
+    // to a ping to the root window's structure listeners.
+    const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
     xcb_flush(connection);
 
@@ -87,11 +114,13 @@ int main(int argc, char **argv)
     }
 
     int status = 0;
+    xcb_window_t program = XCB_WINDOW_NONE;
+    long long mappedMs = 0;
     for (;;) {
         xcb_generic_event_t *event = xcb_poll_for_event(connection);
         if (!event) {
             if (waitpid(child, &status, WNOHANG) == child) {
-                std::fprintf(stderr, "map_watch: %s ended before showing its window\n", argv[2]);
+                std::fprintf(stderr, "map_watch: %s ended before answering on its window\n", argv[2]);
                 return 1;
             }
             pollfd display { xcb_get_file_descriptor(connection), POLLIN, 0 };
@@ -99,17 +128,23 @@ int main(int argc, char **argv)
             poll(&display, 1, 100);
             continue;
         }
-        const bool mapped = (event->response_type & 0x7f) == XCB_MAP_NOTIFY;
-        const xcb_window_t window = mapped ? reinterpret_cast<xcb_map_notify_event_t *>(event)->window : 0;
-        std::free(event);
-        if (mapped && isCaptioned(connection, window, name, caption)) {
-            const auto shown = std::chrono::steady_clock::now() - start;
-            std::printf("%lld %d\n",
-                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(shown).count()),
-                static_cast<int>(child));
-            std::fflush(stdout);
-            break;
+        const int type = event->response_type & 0x7f;
+        if (type == XCB_MAP_NOTIFY && program == XCB_WINDOW_NONE) {
+            program = captioned(connection, reinterpret_cast<xcb_map_notify_event_t *>(event)->window, name, caption);
+            if (program != XCB_WINDOW_NONE) {
+                mappedMs = millisecondsSince(start);
+                ping(connection, program, protocols, pingAtom);
+            }
+        } else if (type == XCB_CLIENT_MESSAGE && program != XCB_WINDOW_NONE) {
+            const auto *answer = reinterpret_cast<xcb_client_message_event_t *>(event);
+            if (answer->type == protocols && answer->data.data32[0] == pingAtom && answer->data.data32[2] == program) {
+                std::printf("%lld %lld %d\n", mappedMs, millisecondsSince(start), static_cast<int>(child));
+                std::fflush(stdout);
+                std::free(event);
+                break;
+            }
         }
+        std::free(event);
     }
     xcb_disconnect(connection);
     waitpid(child, &status, 0);

@@ -93,16 +93,21 @@ template <typename Visit> void forEachMessage(QByteArrayView bytes, Visit visit)
 }
 } // namespace
 
-QByteArray encode(Kind kind, QByteArrayView payload)
+void append(QByteArray &bytes, Kind kind, QByteArrayView payload)
 {
-    QByteArray bytes;
-    bytes.reserve(HeaderSize + padded(payload.size()));
     put(bytes, kind);
     bytes.append(3, '\0');
     put(bytes, quint32(payload.size()));
     bytes.append(payload);
     if (payload.size() & 1)
         bytes.append('\0');
+}
+
+QByteArray encode(Kind kind, QByteArrayView payload)
+{
+    QByteArray bytes;
+    bytes.reserve(HeaderSize + padded(payload.size()));
+    append(bytes, kind, payload);
     return bytes;
 }
 
@@ -139,15 +144,17 @@ std::optional<Request> decodeRequest(QByteArrayView payload)
     return request;
 }
 
-QByteArray encodeEvent(const EngineEvent &event)
+void appendEvent(QByteArray &bytes, const EngineEvent &event)
 {
-    QByteArray payload;
-    put(payload, qint32(event.kind));
-    put(payload, qint32(event.textPosition));
-    put(payload, qint32(event.length));
-    put(payload, qint32(event.audioMilliseconds));
-    payload.append(event.name);
-    return encode(Kind::Event, payload);
+    const qint32 fields[] = { qint32(event.kind), event.textPosition, event.length, event.audioMilliseconds };
+    const qsizetype size = qsizetype(sizeof fields) + event.name.size();
+    put(bytes, Kind::Event);
+    bytes.append(3, '\0');
+    put(bytes, quint32(size));
+    bytes.append(reinterpret_cast<const char *>(fields), sizeof fields);
+    bytes.append(event.name);
+    if (size & 1)
+        bytes.append('\0');
 }
 
 bool send(int fd, QByteArrayView bytes)

@@ -27,9 +27,11 @@ struct Message
     QByteArrayView payload;
 };
 
+// Appends a message to bytes.
+void append(QByteArray &bytes, Kind kind, QByteArrayView payload);
+void appendEvent(QByteArray &bytes, const EngineEvent &event);
 QByteArray encode(Kind kind, QByteArrayView payload);
 QByteArray encodeRequest(const Request &request);
-QByteArray encodeEvent(const EngineEvent &event);
 std::optional<Request> decodeRequest(QByteArrayView payload);
 
 // Writes every byte to the socket; false when the other end is gone. Never raises SIGPIPE.

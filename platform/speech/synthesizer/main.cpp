@@ -24,7 +24,7 @@ public:
         append(wire::Kind::Audio, QByteArrayView(reinterpret_cast<const char *>(samples), count * qsizetype(2)));
         return m_sent;
     }
-    void event(const EngineEvent &event) override { m_buffer += wire::encodeEvent(event); }
+    void event(const EngineEvent &event) override { wire::appendEvent(m_buffer, event); }
     // Returns false when the program is gone.
     bool end(bool ranToEnd)
     {
@@ -35,14 +35,14 @@ public:
 private:
     void append(wire::Kind kind, QByteArrayView payload)
     {
-        m_buffer += wire::encode(kind, payload);
+        wire::append(m_buffer, kind, payload);
         if (m_buffer.size() >= SendAt)
             flush();
     }
     bool flush()
     {
         m_sent = m_sent && wire::send(Socket, m_buffer);
-        m_buffer.clear();
+        m_buffer.resize(0); // keeps the room for the next messages
         return m_sent;
     }
 
@@ -64,12 +64,12 @@ int main()
     if (!wire::send(Socket, wire::encode(wire::Kind::Ready, {})))
         return 0;
     wire::Inbox inbox(Socket);
+    Answer answer;
     while (const std::optional<wire::Message> message = inbox.receive()) {
         const std::optional<Request> request
             = message->kind == wire::Kind::Request ? wire::decodeRequest(message->payload) : std::nullopt;
         if (!request)
             return 1;
-        Answer answer;
         try {
             const bool ranToEnd = synthesize(*request, answer);
             if (!answer.end(ranToEnd))
