@@ -23,6 +23,10 @@ void SoundFileExport::speak(platform::SpVoice &voice, const QString &text, quint
             if (number == stream)
                 m_written = at + length;
         });
+    QObject::connect(&voice, &platform::SpVoice::EndStream, &m_listener, [this, stream](long number, const QVariant &) {
+        if (number == stream)
+            m_ended = true;
+    });
     m_subtitled = subtitles;
     if (subtitles)
         m_subtitles.follow(voice, stream, text, m_stream->Format().pcm(), m_listener);
@@ -30,8 +34,10 @@ void SoundFileExport::speak(platform::SpVoice &voice, const QString &text, quint
 
 bool SoundFileExport::done(platform::SpVoice &voice) const
 {
+    // The end of the stream is its last event, raised once the file holds all of it; the voice
+    // calls the speech done a moment later, so a caller waiting for events learns it from the end.
     // The last sentences may still be on their way when the speech is done.
-    return voice.WaitUntilDone(0) && (!m_subtitled || m_subtitles.ended());
+    return (m_ended || voice.WaitUntilDone(0)) && (!m_subtitled || m_subtitles.ended());
 }
 
 void SoundFileExport::close()

@@ -45,6 +45,7 @@ private:
     QObject m_listener; // the voice's events reach the file's followers while it lives
     Subtitles m_subtitles;
     bool m_subtitled = false;
+    bool m_ended = false;
     qsizetype m_written = 0;
 };
 

@@ -250,7 +250,7 @@ TEST(ReadAloud, APersonSpeaksPausesTranslatesSavesRestylesAndChecksForUpdates)
     // The programs' own folder, with the updater's settings naming the loopback server.
     QTemporaryDir folder;
     const QDir program(folder.path());
-    for (const char *name : { "Read", "Update", "Wordvault.ocx", "wvd.dat", "Run.bat" })
+    for (const char *name : { "Read", "Update", "speakdesk-synthesizer", "Wordvault.ocx", "wvd.dat", "Run.bat" })
         ASSERT_TRUE(copyProgram(QLatin1String(name), program)) << name;
     TestCertificates certificates;
     ASSERT_TRUE(certificates.made);
@@ -571,7 +571,7 @@ TEST(ReadAloud, APersonSpeaksPausesTranslatesSavesRestylesAndChecksForUpdates)
     // read the book on from where it stopped.
     QProcess again;
     const QString restarted = startRead(again);
-    ASSERT_FALSE(restarted.isEmpty());
+    ASSERT_FALSE(restarted.isEmpty()) << "Read shows its window again" << screenReport();
     EXPECT_TRUE(waitUntil([&] { return bands(restarted) == style3Brown; })) << "风格3 in 棕色 again";
     EXPECT_TRUE(openFile(restarted, again.processId(), book));
     const QString goOn = waitForWindow({ QStringLiteral("--pid"), QString::number(again.processId()),
