@@ -19,6 +19,8 @@
 #include <TestCertificates.h>
 #include <XP_ProgressBar.h>
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -36,8 +38,40 @@ double seconds(const QElapsedTimer &timer)
     return double(timer.nsecsElapsed()) / 1e9;
 }
 
-// Each iteration has curl fetch the file, then the window's DownloadFile, whose progress
-// sets the bar and processes the window's events.
+struct Turns
+{
+    double ours = 0; // seconds, all iterations
+    double peer = 0;
+};
+
+// Times our side and the peer's once per iteration, after prepare (untimed), in alternating
+// order so that neither side always meets the other's dirty pages. Each step returns whether it
+// did its work; nothing when one did not.
+std::optional<Turns> takeTurns(benchmark::State &state, const std::function<bool()> &prepare,
+    const std::function<bool()> &ours, const std::function<bool()> &peer)
+{
+    const auto timed = [](const std::function<bool()> &side, double &total) {
+        QElapsedTimer timer;
+        timer.start();
+        const bool done = side();
+        total += seconds(timer);
+        return done;
+    };
+    Turns turns;
+    bool peerFirst = true;
+    for (auto _ : state) {
+        const bool done = prepare()
+            && (peerFirst ? timed(peer, turns.peer) && timed(ours, turns.ours)
+                          : timed(ours, turns.ours) && timed(peer, turns.peer));
+        peerFirst = !peerFirst;
+        if (!done)
+            return std::nullopt;
+    }
+    return turns;
+}
+
+// Each iteration has curl fetch the file, and the window's DownloadFile, whose progress sets the
+// bar and processes the window's events.
 void BM_DownloadAgainstCurl(benchmark::State &state)
 {
     constexpr qsizetype Size = 200 * 1000 * 1000;
@@ -56,41 +90,27 @@ void BM_DownloadAgainstCurl(benchmark::State &state)
     window.show();
     QCoreApplication::processEvents();
 
-    // The order alternates, so neither side always writes while the other's pages are flushed.
-    double ours = 0;
-    double curl = 0;
-    bool curlFirst = true;
-    for (auto _ : state) {
-        const QString curlFile = folder.filePath(QStringLiteral("curl.bin"));
-        QFile ourFile(folder.filePath(QStringLiteral("ours.bin")));
-        const auto runCurl = [&] {
-            QElapsedTimer timer;
-            timer.start();
-            QProcess::execute(
-                QStringLiteral("curl"), { QStringLiteral("-sf"), QStringLiteral("-o"), curlFile, url });
-            curl += seconds(timer);
-            return QFileInfo(curlFile).size() == Size;
-        };
-        const auto runOurs = [&] {
+    const QString curlFile = folder.filePath(QStringLiteral("curl.bin"));
+    QFile ourFile(folder.filePath(QStringLiteral("ours.bin")));
+    const std::optional<Turns> turns = takeTurns(
+        state,
+        [&] { return (!QFile::exists(curlFile) || QFile::remove(curlFile)) && (!ourFile.exists() || ourFile.remove()); },
+        [&] {
             ourFile.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-            QElapsedTimer timer;
-            timer.start();
             const bool ok = window.DownloadFile(url, ourFile);
             ourFile.close();
-            ours += seconds(timer);
             return ok && ourFile.size() == Size;
-        };
-        const bool ok = curlFirst ? runCurl() && runOurs() : runOurs() && runCurl();
-        curlFirst = !curlFirst;
-        if (!ok)
-            return state.SkipWithError("a download failed");
-        QFile::remove(curlFile);
-        ourFile.remove();
-    }
+        },
+        [&] {
+            QProcess::execute(QStringLiteral("curl"), { QStringLiteral("-sf"), QStringLiteral("-o"), curlFile, url });
+            return QFileInfo(curlFile).size() == Size;
+        });
+    if (!turns)
+        return state.SkipWithError("a download failed");
     const double megabytes = double(Size) / 1e6 * double(state.iterations());
-    state.counters["ours_MBps"] = megabytes / ours;
-    state.counters["curl_MBps"] = megabytes / curl;
-    state.counters["ratio"] = curl / ours;
+    state.counters["ours_MBps"] = megabytes / turns->ours;
+    state.counters["curl_MBps"] = megabytes / turns->peer;
+    state.counters["ratio"] = turns->peer / turns->ours;
 }
 BENCHMARK(BM_DownloadAgainstCurl)->Iterations(4)->Unit(benchmark::kSecond);
 
@@ -104,8 +124,7 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 // What a user waits for after answering 是: the window's ShowDownLoad of a signed 200 MB reader
 // over the installed one, until " 更新下载完毕!". The peer does the same work on the command line:
 // curl fetches the reader and its detached signature, `openssl cms -verify` checks them against
-// the maker's certificate, and `mv` puts the reader in place. Turns alternate, so neither side
-// always meets the other's dirty pages; a dozen iterations keep the ratio steady.
+// the maker's certificate, and `mv` puts the reader in place. A dozen turns keep the ratio steady.
 void BM_UpdateAgainstCurlOpenSslMove(benchmark::State &state)
 {
     TestCertificates certificates;
@@ -151,34 +170,22 @@ void BM_UpdateAgainstCurlOpenSslMove(benchmark::State &state)
     window.show();
     QCoreApplication::processEvents();
 
-    double ours = 0;
-    double peer = 0;
-    bool peerFirst = true;
-    for (auto _ : state) {
-        if (!writeFile(ourReader, installed) || !writeFile(peerReader, installed))
-            return state.SkipWithError("cannot install the old reader");
-        const auto runPeer = [&] {
-            QElapsedTimer timer;
-            timer.start();
-            const int exitCode = QProcess::execute(QStringLiteral("sh"), { QStringLiteral("-c"), peerCommand });
-            peer += seconds(timer);
-            return exitCode == 0 && QFileInfo(peerReader).size() == content.size();
-        };
-        const auto runOurs = [&] {
-            QElapsedTimer timer;
-            timer.start();
-            const QVariant outcome = window.ShowDownLoad(server.url(QStringLiteral("DownLoad/Read.exe")) + u',' + ourReader);
-            ours += seconds(timer);
+    const std::optional<Turns> turns = takeTurns(
+        state, [&] { return writeFile(ourReader, installed) && writeFile(peerReader, installed); },
+        [&] {
+            const QVariant outcome
+                = window.ShowDownLoad(server.url(QStringLiteral("DownLoad/Read.exe")) + u',' + ourReader);
             return outcome == QVariant(true) && QFileInfo(ourReader).size() == whole.size();
-        };
-        const bool ok = peerFirst ? runPeer() && runOurs() : runOurs() && runPeer();
-        peerFirst = !peerFirst;
-        if (!ok)
-            return state.SkipWithError("an update failed");
-    }
-    state.counters["ours_s"] = ours / double(state.iterations());
-    state.counters["peer_s"] = peer / double(state.iterations());
-    state.counters["ratio"] = ours / peer;
+        },
+        [&] {
+            const int exitCode = QProcess::execute(QStringLiteral("sh"), { QStringLiteral("-c"), peerCommand });
+            return exitCode == 0 && QFileInfo(peerReader).size() == content.size();
+        });
+    if (!turns)
+        return state.SkipWithError("an update failed");
+    state.counters["ours_s"] = turns->ours / double(state.iterations());
+    state.counters["peer_s"] = turns->peer / double(state.iterations());
+    state.counters["ratio"] = turns->ours / turns->peer;
 }
 BENCHMARK(BM_UpdateAgainstCurlOpenSslMove)->Iterations(12)->Unit(benchmark::kSecond);
 
