@@ -23,6 +23,8 @@ namespace {
 constexpr const char *HelperProgram = "speakdesk-synthesizer";
 // The helper's end of its socket, as the helper expects it.
 constexpr int HelperSocket = 3;
+// A helper's engine starts in a fraction of a second; one that takes this long is stuck.
+constexpr int ReadyPatienceSeconds = 10;
 
 std::string helperPath()
 {
@@ -155,9 +157,14 @@ std::unique_ptr<SynthesisCrew> SynthesisCrew::start(int helpers)
         if (std::optional<Helper> helper = spawnHelper(path))
             d->helpers.push_back(std::move(*helper));
     }
-    // They start side by side; a helper whose engine does not start is let go.
+    // They start side by side; a helper whose engine does not start, or not within a while, is
+    // let go.
     std::erase_if(d->helpers, [](Helper &helper) {
+        timeval patience { ReadyPatienceSeconds, 0 };
+        ::setsockopt(helper.socket, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
         const std::optional<wire::Message> ready = helper.inbox->receive();
+        patience = {};
+        ::setsockopt(helper.socket, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
         if (ready && ready->kind == wire::Kind::Ready)
             return false;
         ::kill(helper.pid, SIGKILL);

@@ -46,6 +46,9 @@ std::optional<long> number(const QString &text, long lowest, long highest)
     return value;
 }
 
+// Not in the usage: the program gives it to its own worker processes.
+const QLatin1String WorkerOption("--worker");
+
 ConvertOptions failure(const QString &error)
 {
     ConvertOptions options;
@@ -92,6 +95,10 @@ ConvertOptions ConvertOptions::parse(const QStringList &arguments)
         if (argument == u"--overwrite") {
             options.overwrite = true;
             options.settings.append(argument);
+            continue;
+        }
+        if (argument == WorkerOption) {
+            options.worker = true;
             continue;
         }
         // The rest take a value: "--name value" or "--name=value".
@@ -153,7 +160,7 @@ ConvertOptions ConvertOptions::parse(const QStringList &arguments)
         }
         options.settings.append({ name, value });
     }
-    if (options.files.isEmpty())
+    if (options.files.isEmpty() && !options.worker)
         return failure(QStringLiteral("没有给出要转换的文件。"));
     return options;
 }

@@ -27,7 +27,11 @@ struct ConvertOptions
     Subtitles::Formats subtitles = Subtitles::All;
     int jobs = 1;
     bool overwrite = false;
-    // The options as given, for a worker process that converts one of the files.
+    // A worker process of --jobs: it converts the files named on its standard input, one per
+    // line, and answers each with a line on its output: the sound file written, or nothing when
+    // the file failed (the reason goes to standard error).
+    bool worker = false;
+    // The options as given, for the worker processes.
     QStringList settings;
 
     ConvertOptions();

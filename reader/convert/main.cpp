@@ -9,12 +9,16 @@
 #include <Interrupts.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 #include <SpError.h>
 #include <SpVoice.h>
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <iostream>
 #include <list>
 
 using reader::ConvertOptions;
@@ -82,21 +86,29 @@ int listVoices()
     return 0;
 }
 
-// Every file one after another, in this process.
-int convertAll(const ConvertOptions &options, const platform::InterruptWatch &interrupts)
+// Gives the voice what the options ask for; false, having said why, when there is no such voice.
+bool setUpVoice(platform::SpVoice &voice, const ConvertOptions &options)
 {
-    platform::SpVoice voice;
     const std::optional<platform::SpObjectToken> chosen = chooseVoice(voice.GetVoices(), options.voice);
     if (!chosen) {
         printLine(stderr,
             QStringLiteral("speakdesk-convert: 没有名为“%1”的声音；用 --list-voices 查看可用的声音。").arg(options.voice));
-        return UsageError;
+        return false;
     }
     voice.setVoice(*chosen);
     if (options.rate)
         voice.setRate(*options.rate);
     if (options.volume)
         voice.setVolume(*options.volume);
+    return true;
+}
+
+// Every file one after another, in this process.
+int convertAll(const ConvertOptions &options, const platform::InterruptWatch &interrupts)
+{
+    platform::SpVoice voice;
+    if (!setUpVoice(voice, options))
+        return UsageError;
 
     ProgressLine line;
     int status = 0;
@@ -130,26 +142,65 @@ int convertAll(const ConvertOptions &options, const platform::InterruptWatch &in
     return status;
 }
 
-// Files in several processes at once: the speech engine keeps one voice per process. Each
-// worker converts one file and says so; an interrupt reaches them all.
+// A worker of convertInWorkers: the files named on standard input, each name ended by a NUL, one
+// after another; each answered on standard output by the sound file written, or by nothing when it
+// failed, and a NUL (file names may hold line breaks).
+int convertForParent(const ConvertOptions &options, const platform::InterruptWatch &interrupts)
+{
+    platform::SpVoice voice;
+    if (!setUpVoice(voice, options))
+        return UsageError;
+    const auto stopped = [&] { return interrupts.received() != 0; };
+    for (std::string name; !stopped() && std::getline(std::cin, name, '\0');) {
+        const QString file = QFile::decodeName(QByteArray::fromStdString(name));
+        const reader::FileConversion result = reader::FileConversion::run(voice, options, file, [](double) {}, stopped);
+        if (result.interrupted)
+            break;
+        if (!result.error.isEmpty())
+            printLine(stderr, QStringLiteral("speakdesk-convert: %1: %2").arg(file, result.error));
+        const QByteArray answer = (result.error.isEmpty() ? QFile::encodeName(result.output) : QByteArray()) + '\0';
+        std::fwrite(answer.constData(), 1, size_t(answer.size()), stdout);
+        std::fflush(stdout);
+    }
+    return stopped() ? 128 + interrupts.received() : 0;
+}
+
+// Files in several processes at once: the speech engine keeps one voice per process. A worker
+// takes the next file whenever it is done with one, so that each starts only once; an interrupt
+// reaches them all.
 int convertInWorkers(const ConvertOptions &options, platform::InterruptWatch &interrupts)
 {
+    struct Worker
+    {
+        QProcess process;
+        QString file; // the file it converts; empty while it waits
+        QByteArray answers; // its output not yet read as whole answers
+    };
     ProgressLine line;
-    std::list<QProcess> running;
+    std::list<Worker> workers;
     qsizetype next = 0;
     qsizetype ended = 0;
     int status = 0;
+    bool refused = false; // a worker refused the options: no file can be converted
     const auto showProgress = [&] {
         line.show(QStringLiteral("已完成 %1/%2 个文件").arg(ended).arg(options.files.size()));
     };
-    const auto relay = [&](QProcess &worker) {
-        const QByteArray errors = worker.readAllStandardError();
+    const auto relay = [&](QProcess &process) {
+        const QByteArray errors = process.readAllStandardError();
         if (errors.isEmpty())
             return;
         line.clear();
         std::fputs(errors.constData(), stderr);
         std::fflush(stderr);
         showProgress();
+    };
+    const auto give = [&](Worker &worker) {
+        if (interrupts.received() || refused || next == options.files.size()) {
+            worker.process.closeWriteChannel();
+            return;
+        }
+        worker.file = options.files.at(next++);
+        worker.process.write(QFile::encodeName(worker.file) + '\0');
     };
     // The files share the cores: one gets synthesis helpers only when cores are left over for
     // them, since a single helper would just move its file's synthesis to another process.
@@ -158,37 +209,67 @@ int convertInWorkers(const ConvertOptions &options, platform::InterruptWatch &in
         const int share = QThread::idealThreadCount() / options.jobs;
         environment.insert(QStringLiteral("SPEAKDESK_SYNTHESIS_PROCESSES"), QString::number(share >= 2 ? share : 0));
     }
-    const auto start = [&] {
-        QProcess &worker = running.emplace_back();
-        worker.setProcessEnvironment(environment);
-        const QString file = options.files.at(next++);
-        worker.setProcessChannelMode(QProcess::ForwardedOutputChannel);
-        QObject::connect(&worker, &QProcess::readyReadStandardError, [&worker, &relay] { relay(worker); });
-        QObject::connect(&worker, &QProcess::finished, [&, file](int code, QProcess::ExitStatus exit) {
-            relay(worker);
-            ++ended;
-            if (exit != QProcess::NormalExit) {
-                line.clear();
-                printLine(stderr, QStringLiteral("speakdesk-convert: %1: 转换进程意外结束。").arg(file));
+    std::function<void()> start;
+    start = [&] {
+        Worker &worker = workers.emplace_back();
+        worker.process.setProcessEnvironment(environment);
+        QObject::connect(&worker.process, &QProcess::readyReadStandardError, [&] { relay(worker.process); });
+        QObject::connect(&worker.process, &QProcess::readyReadStandardOutput, [&] {
+            worker.answers += worker.process.readAllStandardOutput();
+            for (qsizetype end; (end = worker.answers.indexOf('\0')) >= 0;) {
+                const QByteArray answer = worker.answers.left(end);
+                worker.answers.remove(0, end + 1);
+                ++ended;
+                worker.file.clear();
+                if (answer.isEmpty()) {
+                    status = SomeFailed;
+                } else {
+                    line.clear();
+                    printLine(stdout, QFile::decodeName(answer));
+                }
+                showProgress();
+                give(worker);
             }
-            if (exit != QProcess::NormalExit || code != 0)
-                status = std::max(status, SomeFailed);
-            showProgress();
         });
-        worker.start(QCoreApplication::applicationFilePath(), options.settings + QStringList { QStringLiteral("--"), file });
+        QObject::connect(&worker.process, &QProcess::finished, [&](int code, QProcess::ExitStatus exit) {
+            relay(worker.process);
+            if (exit == QProcess::NormalExit && code == UsageError) {
+                refused = true; // it said why: no file can be converted
+                worker.file.clear();
+            }
+            if (!worker.file.isEmpty() && !interrupts.received()) {
+                ++ended;
+                status = std::max(status, SomeFailed);
+                line.clear();
+                printLine(stderr, QStringLiteral("speakdesk-convert: %1: 转换进程意外结束。").arg(worker.file));
+                showProgress();
+            }
+            worker.file.clear();
+            if (exit != QProcess::NormalExit || code != 0)
+                status = std::max(status, refused ? UsageError : SomeFailed);
+            // A worker that ended unexpectedly leaves the files after its own to a new one.
+            if (!interrupts.received() && !refused && next < options.files.size())
+                start();
+        });
+        worker.process.start(QCoreApplication::applicationFilePath(),
+            options.settings + QStringList { QStringLiteral("--worker") });
+        give(worker);
     };
     QObject::connect(&interrupts, &platform::InterruptWatch::interrupted, [&] {
-        for (QProcess &worker : running)
-            worker.terminate();
+        for (Worker &worker : workers) {
+            worker.process.closeWriteChannel();
+            worker.process.terminate();
+        }
     });
     showProgress();
-    for (;;) {
-        while (!interrupts.received() && next < options.files.size() && next - ended < options.jobs)
-            start();
-        if (ended == next && (interrupts.received() || next == options.files.size()))
-            break;
+    for (int i = 0; i < options.jobs && i < options.files.size(); ++i)
+        start();
+    const auto running = [&] {
+        return std::any_of(workers.begin(), workers.end(),
+            [](const Worker &worker) { return worker.process.state() != QProcess::NotRunning; });
+    };
+    while (running())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
     line.clear();
     if (interrupts.received()) {
         printLine(stderr, QStringLiteral("speakdesk-convert: 已中止，正在写的文件没有留下。"));
@@ -225,6 +306,8 @@ int main(int argc, char **argv)
     try {
         if (options.action == ConvertOptions::Action::ListVoices)
             return listVoices();
+        if (options.worker)
+            return convertForParent(options, interrupts);
         if (options.jobs > 1 && options.files.size() > 1)
             return convertInWorkers(options, interrupts);
         return convertAll(options, interrupts);

@@ -266,6 +266,19 @@ TEST_F(Convert, AFailedFileIsSaidAndTheOthersGoOn)
             QStringLiteral("good.mp3"), QStringLiteral("good.srt"), QStringLiteral("good.txt"), QStringLiteral("taken.mp3"),
             QStringLiteral("taken.txt") }));
 
+    // Worker processes say and do the same, each file once, in whatever order they finish.
+    for (const char *made : { "good.mp3", "good.srt", "good.lrc" })
+        ASSERT_TRUE(QFile::remove(folder.filePath(QLatin1String(made))));
+    const Outcome workers = convert(QStringList { QStringLiteral("--jobs=2") } + failing + QStringList { good });
+    EXPECT_EQ(workers.exitCode, 1);
+    EXPECT_EQ(workers.out.trimmed(), run.out.trimmed());
+    QStringList workerReasons = workers.err.split(u'\n', Qt::SkipEmptyParts);
+    workerReasons.sort();
+    QStringList sortedReasons = reasons;
+    sortedReasons.sort();
+    EXPECT_EQ(workerReasons, sortedReasons);
+    EXPECT_EQ(kept.seek(0) ? kept.readAll() : QByteArray(), "a file of the person's own");
+
     // Asked again with --overwrite, the person's file is replaced; a mistake on the command line
     // converts nothing.
     EXPECT_EQ(convert({ QStringLiteral("--overwrite"), QStringLiteral("--subtitles=none"), taken }).exitCode, 0);
@@ -273,9 +286,12 @@ TEST_F(Convert, AFailedFileIsSaidAndTheOthersGoOn)
     const Outcome mistaken = convert({ QStringLiteral("--format=aac"), good });
     EXPECT_EQ(mistaken.exitCode, 2);
     EXPECT_TRUE(mistaken.err.contains(QStringLiteral("请用 speakdesk-convert --help 查看用法。")));
-    const Outcome unknownVoice = convert({ QStringLiteral("--voice=Vulcan"), good });
-    EXPECT_EQ(unknownVoice.exitCode, 2);
-    EXPECT_TRUE(unknownVoice.err.contains(QStringLiteral("没有名为“Vulcan”的声音"))) << unknownVoice.err.toStdString();
+    for (const QStringList &jobs : { QStringList {}, QStringList { QStringLiteral("--jobs=2"), taken } }) {
+        const Outcome unknownVoice = convert(jobs + QStringList { QStringLiteral("--voice=Vulcan"), good });
+        EXPECT_EQ(unknownVoice.exitCode, 2);
+        EXPECT_TRUE(unknownVoice.err.contains(QStringLiteral("没有名为“Vulcan”的声音"))) << unknownVoice.err.toStdString();
+        EXPECT_FALSE(unknownVoice.err.contains(QStringLiteral("意外结束"))) << unknownVoice.err.toStdString();
+    }
 }
 
 // Ctrl+C while a long text is written, to one process and to one with workers: the program ends
