@@ -3,6 +3,7 @@
 #include "BucketIndex.h"
 #include "DictionaryFormat.h"
 #include "GbkDecoder.h"
+#include "KeptFile.h"
 #include "ReadOnlyFile.h"
 
 #include <QByteArray>
@@ -154,9 +155,12 @@ private:
 LookupResult LookupWord(const QString &path, const QString &word)
 {
     LookupResult result;
-    const platform::ReadOnlyFile file(path);
-    if (!file.isOpen())
+    // A lookup per keystroke reads one file again and again: it stays open between lookups.
+    thread_local platform::KeptFile kept;
+    const platform::ReadOnlyFile *opened = kept.use(path);
+    if (!opened)
         return result;
+    const platform::ReadOnlyFile &file = *opened;
     const QString key = word.toLower();
     const std::int32_t bucket = BucketIndex(key);
     if (!isBucket(bucket))

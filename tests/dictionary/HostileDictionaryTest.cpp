@@ -22,6 +22,35 @@ TEST(HostileDictionary, AFifoIsNoDictionaryAndDoesNotBlock)
     EXPECT_TRUE(result.meaning.isEmpty());
 }
 
+// The file stays open between lookups; what the path names at each lookup is what is read.
+TEST(HostileDictionary, AReplacedOrRemovedFileIsSeenAtTheNextLookup)
+{
+    DictionaryFixture fixture;
+    const QString path = fixture.path("wvd.dat");
+    const auto dictionaryWith = [](const QString &meaning) {
+        DictionaryWriter writer;
+        writer.add(u"apple"_qs, meaning);
+        return writer.fileContents();
+    };
+    fixture.write("wvd.dat", dictionaryWith(u"苹果"_qs));
+    EXPECT_EQ(LookupWord(path, u"apple"_qs).meaning, u"苹果"_qs);
+    // Replaced by another file, as an update renames one over it.
+    const QString next = fixture.write("next.dat", dictionaryWith(u"苹果树"_qs));
+    ASSERT_TRUE(QFile::remove(path) && QFile::rename(next, path));
+    EXPECT_EQ(LookupWord(path, u"apple"_qs).meaning, u"苹果树"_qs);
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_FALSE(LookupWord(path, u"apple"_qs).found);
+    {
+        // A FIFO in its place is never opened, so nothing waits.
+        const Fifo fifo(path);
+        LookupResult result;
+        EXPECT_TRUE(fifo.returnsWithin(5s, [&] { result = LookupWord(path, u"apple"_qs); }));
+        EXPECT_FALSE(result.found);
+    }
+    fixture.write("wvd.dat", dictionaryWith(u"苹果"_qs));
+    EXPECT_EQ(LookupWord(path, u"apple"_qs).meaning, u"苹果"_qs);
+}
+
 TEST(HostileDictionary, ABucketClaimingMoreThan16MiBIsDamage)
 {
     // The claimed bucket lies inside a sparse file, so only the claim is wrong; the real records at
